@@ -1,0 +1,470 @@
+#include "engine/core/World.hpp"
+
+#include <algorithm>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/Templates.hpp"
+
+namespace engine {
+
+namespace {
+World* gCurrent = nullptr;
+constexpr int kMaxFixedStepsPerFrame = 8;
+}  // namespace
+
+World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
+  previous_ = gCurrent;
+  gCurrent = this;
+}
+
+World::~World() {
+  tearingDown_ = true;
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (o && !o->transform().parent()) roots.push_back(o.get());
+  for (GameObject* r : roots) DestroyNow(*r);
+  Compact();
+  for (auto& t : tasks_) {
+    t->finished = true;
+    t->root = Routine();
+  }
+  tasks_.clear();
+  invokes_.clear();
+  orderedModules_.clear();
+  moduleIndex_.clear();
+  while (!modules_.empty()) modules_.pop_back();
+  if (gCurrent == this) gCurrent = previous_;
+}
+
+World* World::Current() { return gCurrent; }
+
+World& World::Get() {
+  if (!gCurrent) {
+    Log::Error("No world exists; creating none is a programming error");
+    std::abort();
+  }
+  return *gCurrent;
+}
+
+// ---------------------------------------------------------------- objects
+
+GameObject* World::CreateObject(std::string name, Transform* parent) {
+  objects_.push_back(std::make_unique<GameObject>(*this, std::move(name)));
+  GameObject* go = objects_.back().get();
+  go->id_ = nextObjectId_++;
+  if (parent) go->transform().SetParent(parent, false);
+  return go;
+}
+
+GameObject* World::Instantiate(std::string_view path, Vector3 position, float rotation, Transform* parent) {
+  const TemplateFactory* factory = Templates::Find(path);
+  if (!factory) {
+    Log::Error("Instantiate: no template registered at '" + std::string(path) + "'");
+    return nullptr;
+  }
+  GameObject* go = nullptr;
+  try {
+    go = (*factory)(*this);
+  } catch (const std::exception& e) {
+    Log::Error("Instantiate: template '" + std::string(path) + "' failed: " + e.what());
+  }
+  if (!go) return nullptr;
+  if (parent) go->transform().SetParent(parent, false);
+  go->transform().SetPosition(position);
+  go->transform().SetRotation(rotation);
+  return go;
+}
+
+void World::Destroy(GameObject* object, float delay) {
+  if (!object || object->destroyed_) return;
+  if (delay > 0) {
+    timedDestroys_.push_back({object, time_.time + delay});
+    return;
+  }
+  object->destroyed_ = true;
+  destroyQueue_.push_back(object);
+}
+
+void World::Destroy(Component* component) {
+  if (!component || component->destroyed_) return;
+  component->destroyed_ = true;
+  componentDestroyQueue_.push_back(component);
+}
+
+void World::DestroyImmediate(GameObject* object) {
+  if (!object) return;
+  DestroyNow(*object);
+  Compact();
+}
+
+void World::DontDestroyOnLoad(GameObject* object) {
+  if (!object) return;
+  object->transform().root()->gameObject().persistent_ = true;
+}
+
+GameObject* World::Find(std::string_view name) const {
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && o->name == name && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+GameObject* World::FindWithTag(std::string_view tag) const {
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && o->tag == tag && o->activeInHierarchy()) return o.get();
+  return nullptr;
+}
+
+std::vector<GameObject*> World::FindGameObjectsWithTag(std::string_view tag) const {
+  std::vector<GameObject*> out;
+  for (auto& o : objects_)
+    if (o && !o->destroyed_ && o->tag == tag && o->activeInHierarchy()) out.push_back(o.get());
+  return out;
+}
+
+size_t World::ObjectCount() const {
+  size_t n = 0;
+  for (auto& o : objects_) n += o && !o->destroyed_;
+  return n;
+}
+
+void World::Register(Component* c) {
+  c->order_ = nextComponentOrder_++;
+  components_.push_back(c);
+}
+
+void World::CallSafely(Component& c, void (Component::*step)(), const char* stepName) {
+  try {
+    (c.*step)();
+  } catch (const std::exception& e) {
+    Log::Error(std::string("Exception in ") + stepName + " step: " + e.what(), c.owner_);
+  } catch (...) {
+    Log::Error(std::string("Unknown exception in ") + stepName + " step", c.owner_);
+  }
+}
+
+// ---------------------------------------------------------------- destroy
+
+void World::DestroyNow(GameObject& object) {
+  if (object.stepsDoneFlag_) return;
+  object.stepsDoneFlag_ = true;
+  object.destroyed_ = true;
+  auto children = object.transform().children();
+  for (Transform* child : children) DestroyNow(child->gameObject());
+  for (size_t i = 0; i < object.components_.size(); ++i) {
+    Component* c = object.components_[i].get();
+    c->destroyed_ = true;
+    if (c->enableCalled_) {
+      c->enableCalled_ = false;
+      CallSafely(*c, &Component::OnDisable, "disable");
+    }
+    StopRoutinesOf(c);
+    CancelInvokesOf(c, {});
+    if (c->awoken_ && !c->stepsDone_) CallSafely(*c, &Component::OnDestroy, "destroy");
+    c->stepsDone_ = true;
+  }
+  for (WorldModule* m : orderedModules_) m->OnObjectDestroyed(*this, object);
+  if (Transform* p = object.transform().parent()) std::erase(p->children_, &object.transform());
+  object.transform().parent_ = nullptr;
+  needsCompaction_ = true;
+}
+
+void World::DestroyComponentNow(Component& c) {
+  if (c.stepsDone_) return;
+  c.destroyed_ = true;
+  if (c.enableCalled_) {
+    c.enableCalled_ = false;
+    CallSafely(c, &Component::OnDisable, "disable");
+  }
+  StopRoutinesOf(&c);
+  CancelInvokesOf(&c, {});
+  if (c.awoken_) CallSafely(c, &Component::OnDestroy, "destroy");
+  c.stepsDone_ = true;
+  needsCompaction_ = true;
+}
+
+void World::FlushDestroys() {
+  for (size_t i = 0; i < timedDestroys_.size(); ++i)
+    if (timedDestroys_[i].due <= time_.time) {
+      if (GameObject* go = timedDestroys_[i].object.Get()) Destroy(go);
+      timedDestroys_[i].object.Reset();
+    }
+  std::erase_if(timedDestroys_, [](const TimedDestroy& t) { return !t.object; });
+  // Destroy steps may queue further destroys; run until the queues settle.
+  for (int guard = 0; guard < 64 && (!destroyQueue_.empty() || !componentDestroyQueue_.empty()); ++guard) {
+    auto comps = std::move(componentDestroyQueue_);
+    componentDestroyQueue_.clear();
+    for (Component* c : comps) DestroyComponentNow(*c);
+    auto objs = std::move(destroyQueue_);
+    destroyQueue_.clear();
+    for (GameObject* o : objs) DestroyNow(*o);
+  }
+  Compact();
+}
+
+void World::Compact() {
+  if (!needsCompaction_) return;
+  needsCompaction_ = false;
+  std::erase_if(components_, [](Component* c) { return c == nullptr || c->stepsDone_; });
+  std::vector<std::unique_ptr<Component>> deadComponents;
+  std::vector<std::unique_ptr<GameObject>> deadObjects;
+  for (auto& o : objects_) {
+    if (!o) continue;
+    if (o->stepsDoneFlag_) {
+      deadObjects.push_back(std::move(o));
+      continue;
+    }
+    auto& comps = o->components_;
+    for (auto& c : comps)
+      if (c->stepsDone_) deadComponents.push_back(std::move(c));
+    std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return !c; });
+  }
+  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  deadComponents.clear();
+  // Components before their objects: component destructors may still look at their object.
+  for (auto& o : deadObjects) o->components_.clear();
+  deadObjects.clear();
+}
+
+void World::DestroySceneObjects() {
+  std::vector<GameObject*> roots;
+  for (auto& o : objects_)
+    if (o && !o->transform().parent() && !o->persistent_) roots.push_back(o.get());
+  for (GameObject* r : roots) DestroyNow(*r);
+  Compact();
+}
+
+// ---------------------------------------------------------------- frame loop
+
+void World::SortModules() {
+  orderedModules_.clear();
+  for (auto& m : modules_) orderedModules_.push_back(m.get());
+  std::stable_sort(orderedModules_.begin(), orderedModules_.end(),
+                   [](WorldModule* a, WorldModule* b) { return a->Priority() < b->Priority(); });
+}
+
+void World::Step(float unscaledDelta) {
+  if (unscaledDelta < 0) unscaledDelta = 0;
+  time_.unscaledDeltaTime = unscaledDelta;
+  time_.deltaTime = std::min(unscaledDelta, time_.maximumDeltaTime) * time_.timeScale;
+  time_.time += time_.deltaTime;
+  time_.unscaledTime += unscaledDelta;
+  time_.realtimeSinceStartup += unscaledDelta;
+  ++time_.frameCount;
+
+  // 1. input and scene loading
+  scenes_->Advance();
+  for (WorldModule* m : orderedModules_) m->OnBeginFrame(*this);
+
+  // 2. fixed physics steps
+  fixedAccumulator_ += time_.deltaTime;
+  int steps = 0;
+  while (fixedAccumulator_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
+    if (steps++ >= kMaxFixedStepsPerFrame) {
+      fixedAccumulator_ = 0;
+      break;
+    }
+    time_.inFixedStep = true;
+    for (size_t i = 0; i < components_.size(); ++i) {
+      Component* c = components_[i];
+      if (c && c->started_ && c->isActiveAndEnabled()) CallSafely(*c, &Component::FixedUpdate, "fixed frame");
+    }
+    for (WorldModule* m : orderedModules_) m->OnFixedStep(*this, time_.fixedDeltaTime);
+    time_.inFixedStep = false;
+    fixedAccumulator_ -= time_.fixedDeltaTime;
+  }
+
+  // 3. start steps
+  for (size_t i = 0; i < components_.size(); ++i) {
+    Component* c = components_[i];
+    if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
+      c->started_ = true;
+      CallSafely(*c, &Component::Start, "start");
+    }
+  }
+
+  // 4. frame steps (components added during this pass wait for the next frame)
+  const size_t count = components_.size();
+  for (size_t i = 0; i < count; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) CallSafely(*c, &Component::Update, "frame");
+  }
+
+  // 5. routines and delayed calls
+  RunRoutines();
+  RunInvokes();
+
+  // 6. late frame steps
+  const size_t lateCount = components_.size();
+  for (size_t i = 0; i < lateCount; ++i) {
+    Component* c = components_[i];
+    if (c && c->started_ && c->isActiveAndEnabled()) CallSafely(*c, &Component::LateUpdate, "late frame");
+  }
+  for (WorldModule* m : orderedModules_) m->OnLateFrame(*this);
+
+  // 7. deferred destroys and scene activation
+  FlushDestroys();
+  scenes_->Activate();
+  for (WorldModule* m : orderedModules_) m->OnEndFrame(*this);
+
+  // 8. drawing and sound
+  for (WorldModule* m : orderedModules_) m->OnRender(*this);
+}
+
+void World::StepFrames(int frames, float unscaledDelta) {
+  for (int i = 0; i < frames; ++i) Step(unscaledDelta);
+}
+
+// ---------------------------------------------------------------- routines
+
+RoutineHandle World::StartRoutine(Routine routine) { return Launch(std::move(routine), nullptr); }
+
+RoutineHandle World::Launch(Routine routine, Component* owner) {
+  if (!routine.Valid()) return {};
+  auto task = std::make_shared<RoutineTask>();
+  task->world = this;
+  task->hasOwner = owner != nullptr;
+  task->owner = owner;
+  task->current = routine.GetHandle();
+  routine.GetHandle().promise().task = task.get();
+  task->root = std::move(routine);
+  task->suspendedFrame = time_.frameCount;
+  tasks_.push_back(task);
+  RoutineHandle handle(task);
+  ResumeTask(*task);  // runs at once up to its first wait
+  return handle;
+}
+
+void World::ResumeTask(RoutineTask& task) {
+  if (task.finished || !task.current) return;
+  task.running = true;
+  task.condition = nullptr;
+  task.other = RoutineHandle();
+  task.current.resume();
+  task.running = false;
+  Routine::Handle root = task.root.GetHandle();
+  if (root && root.done()) {
+    if (root.promise().error) {
+      try {
+        std::rethrow_exception(root.promise().error);
+      } catch (const std::exception& e) {
+        Log::Error(std::string("Exception in routine: ") + e.what(), task.owner ? &task.owner->gameObject() : nullptr);
+      } catch (...) {
+        Log::Error("Unknown exception in routine");
+      }
+    }
+    task.finished = true;
+  }
+  if (task.stopRequested) task.finished = true;
+  if (task.finished) {
+    task.current = nullptr;
+    task.root = Routine();
+  }
+}
+
+bool World::TaskReady(const RoutineTask& task) const {
+  if (time_.frameCount <= task.suspendedFrame) return false;
+  switch (task.wait) {
+    case WaitKind::NextFrame: return true;
+    case WaitKind::ScaledTime: return time_.time >= task.until;
+    case WaitKind::RealTime: return time_.unscaledTime >= task.until;
+    case WaitKind::Condition: {
+      bool value = task.condition ? task.condition() : true;
+      return task.conditionNegated ? !value : value;
+    }
+    case WaitKind::OtherRoutine: return !task.other.IsRunning();
+  }
+  return true;
+}
+
+void World::RunRoutines() {
+  const size_t count = tasks_.size();
+  for (size_t i = 0; i < count; ++i) {
+    std::shared_ptr<RoutineTask> task = tasks_[i];
+    if (task->finished) continue;
+    if (task->hasOwner && !task->owner) {
+      task->finished = true;
+      task->root = Routine();
+      continue;
+    }
+    bool ready = false;
+    try {
+      ready = TaskReady(*task);
+    } catch (const std::exception& e) {
+      Log::Error(std::string("Exception in a routine's wait condition: ") + e.what());
+      task->finished = true;
+      task->root = Routine();
+      continue;
+    }
+    if (ready) ResumeTask(*task);
+  }
+  std::erase_if(tasks_, [](const std::shared_ptr<RoutineTask>& t) { return t->finished; });
+}
+
+void World::StopRoutine(const RoutineHandle& handle) {
+  auto task = handle.Task();
+  if (!task || task->finished) return;
+  if (task->running) {
+    task->stopRequested = true;
+    return;
+  }
+  task->finished = true;
+  task->current = nullptr;
+  Routine dying = std::move(task->root);  // cleanup of its locals runs here
+}
+
+void World::StopRoutinesOf(const Component* owner) {
+  for (size_t i = 0; i < tasks_.size(); ++i) {
+    auto task = tasks_[i];
+    if (task->hasOwner && task->owner.Get() == owner && !task->finished) StopRoutine(RoutineHandle(task));
+  }
+}
+
+size_t World::RunningRoutineCount() const {
+  size_t n = 0;
+  for (auto& t : tasks_) n += !t->finished;
+  return n;
+}
+
+// ---------------------------------------------------------------- delayed calls
+
+void World::AddInvoke(Component* owner, std::string_view method, float delay, float rate) {
+  if (!owner->HasMethod(method)) {
+    Log::Error("Invoke: '" + std::string(method) + "' is not a registered operation", &owner->gameObject());
+    return;
+  }
+  invokes_.push_back({owner, std::string(method), time_.time + std::max(0.0f, delay), rate});
+}
+
+void World::CancelInvokesOf(const Component* owner, std::string_view method) {
+  for (auto& inv : invokes_)
+    if (inv.target.Get() == owner && (method.empty() || inv.method == method)) inv.cancelled = true;
+}
+
+bool World::HasInvoke(const Component* owner, std::string_view method) const {
+  for (auto& inv : invokes_)
+    if (!inv.cancelled && inv.target.Get() == owner && (method.empty() || inv.method == method)) return true;
+  return false;
+}
+
+void World::RunInvokes() {
+  const size_t count = invokes_.size();
+  for (size_t i = 0; i < count; ++i) {
+    if (invokes_[i].cancelled) continue;
+    Component* target = invokes_[i].target.Get();
+    if (!target || target->destroyed_) {
+      invokes_[i].cancelled = true;
+      continue;
+    }
+    if (invokes_[i].due > time_.time || !target->gameObject().activeInHierarchy()) continue;
+    std::string method = invokes_[i].method;
+    if (invokes_[i].rate >= 0)
+      invokes_[i].due += std::max(invokes_[i].rate, 0.0001f);
+    else
+      invokes_[i].cancelled = true;
+    target->CallMethod(method);  // may add invokes: index access only from here on
+  }
+  std::erase_if(invokes_, [](const PendingInvoke& p) { return p.cancelled; });
+}
+
+}  // namespace engine

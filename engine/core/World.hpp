@@ -1,0 +1,196 @@
+#pragma once
+// The world: every live scene object, the frame loop, routines, delayed calls, scenes and modules.
+#include <functional>
+#include <memory>
+#include <string>
+#include <string_view>
+#include <typeindex>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Event.hpp"
+#include "engine/core/GameObject.hpp"
+#include "engine/core/Routine.hpp"
+#include "engine/core/Time.hpp"
+
+namespace engine {
+
+class World;
+class SceneManager;
+
+// A piece of the engine that hooks into the frame loop (physics, input, rendering, audio...).
+// Modules run in the order of their priority (lower first) at each hook.
+class WorldModule {
+ public:
+  virtual ~WorldModule() = default;
+  virtual int Priority() const { return 0; }
+  virtual void OnBeginFrame(World&) {}        // 1. input, scene loading progress
+  virtual void OnFixedStep(World&, float) {}  // 2. after the components' fixed steps
+  virtual void OnLateFrame(World&) {}         // 6. after late frame steps (animation, particles)
+  virtual void OnEndFrame(World&) {}          // 7. after deferred destroys
+  virtual void OnRender(World&) {}            // 8. drawing and sound
+  virtual void OnObjectDestroyed(World&, GameObject&) {}
+};
+
+struct RoutineTask {
+  Routine root;
+  Routine::Handle current = nullptr;
+  Ref<Component> owner;
+  bool hasOwner = false;
+  WaitKind wait = WaitKind::NextFrame;
+  double until = 0;
+  uint64_t suspendedFrame = 0;
+  std::function<bool()> condition;
+  bool conditionNegated = false;
+  RoutineHandle other;
+  bool running = false;   // inside resume right now
+  bool finished = false;  // ended or stopped
+  bool stopRequested = false;
+  World* world = nullptr;
+};
+
+class World {
+ public:
+  World();
+  ~World();
+  World(const World&) = delete;
+  World& operator=(const World&) = delete;
+
+  // The world game code sees through static helpers (one at a time; the newest is current).
+  static World* Current();
+  static World& Get();
+
+  // ---- objects
+  GameObject* CreateObject(std::string name, Transform* parent = nullptr);
+  // Builds from a template registered under `path` (see Templates); none when the path is unknown.
+  GameObject* Instantiate(std::string_view path, Vector3 position = {}, float rotation = 0,
+                          Transform* parent = nullptr);
+  // Removal at the end of the frame (or after `delay` seconds of scaled time).
+  void Destroy(GameObject* object, float delay = 0);
+  void Destroy(Component* component);
+  // Removes at once; for loaders and tests, never from inside a frame step of the object itself.
+  void DestroyImmediate(GameObject* object);
+  void DontDestroyOnLoad(GameObject* object);
+
+  GameObject* Find(std::string_view name) const;  // active objects only
+  GameObject* FindWithTag(std::string_view tag) const;
+  std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
+  template <class T>
+  T* FindFirst(bool includeInactive = false) const {
+    for (Component* c : components_)
+      if (c && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) return t;
+    return nullptr;
+  }
+  // In creation order.
+  template <class T>
+  std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<T*> out;
+    for (Component* c : components_)
+      if (c && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
+        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    return out;
+  }
+  size_t ObjectCount() const;
+  const std::vector<std::unique_ptr<GameObject>>& Objects() const { return objects_; }
+
+  // ---- frame loop
+  // One frame of `unscaledDelta` real seconds (the app passes measured time, tests a fixed step).
+  void Step(float unscaledDelta);
+  void StepFrames(int frames, float unscaledDelta = 1.0f / 60.0f);
+  TimeState& time() { return time_; }
+  const TimeState& time() const { return time_; }
+
+  // ---- routines not tied to any component (they outlive every scene)
+  RoutineHandle StartRoutine(Routine routine);
+  void StopRoutine(const RoutineHandle& handle);
+  size_t RunningRoutineCount() const;
+
+  // ---- application events (pause, resume, focus, quit), raised by the platform backend
+  Event<bool> applicationPause;  // true when the app goes to the background
+  Event<bool> applicationFocus;
+  Event<> applicationQuit;
+  void RaiseApplicationPause(bool paused) { applicationPause(paused); }
+  void RaiseApplicationFocus(bool focused) { applicationFocus(focused); }
+  void RaiseApplicationQuit() { applicationQuit(); }
+  bool quitRequested = false;
+  void Quit() { quitRequested = true; }
+
+  // ---- scenes
+  SceneManager& scenes() { return *scenes_; }
+
+  // ---- modules
+  template <class M, class... Args>
+  M* AddModule(Args&&... args) {
+    auto m = std::make_unique<M>(std::forward<Args>(args)...);
+    M* raw = m.get();
+    moduleIndex_[std::type_index(typeid(M))] = raw;
+    modules_.push_back(std::move(m));
+    SortModules();
+    return raw;
+  }
+  template <class M>
+  M* GetModule() const {
+    auto it = moduleIndex_.find(std::type_index(typeid(M)));
+    return it == moduleIndex_.end() ? nullptr : static_cast<M*>(it->second);
+  }
+
+  // Destroys every object not marked to survive scene loads (scene loading uses it).
+  void DestroySceneObjects();
+
+ private:
+  friend class Component;
+  friend class GameObject;
+  friend class Transform;
+  friend class SceneManager;
+
+  struct PendingInvoke {
+    Ref<Component> target;
+    std::string method;
+    double due;
+    float rate;  // < 0: once
+    bool cancelled = false;
+  };
+  struct TimedDestroy {
+    Ref<GameObject> object;
+    double due;
+  };
+
+  void Register(Component* c);
+  void SortModules();
+  RoutineHandle Launch(Routine routine, Component* owner);
+  void ResumeTask(RoutineTask& task);
+  bool TaskReady(const RoutineTask& task) const;
+  void RunRoutines();
+  void RunInvokes();
+  void StopRoutinesOf(const Component* owner);
+  void CancelInvokesOf(const Component* owner, std::string_view method);
+  bool HasInvoke(const Component* owner, std::string_view method) const;
+  void AddInvoke(Component* owner, std::string_view method, float delay, float rate);
+  void FlushDestroys();
+  void DestroyNow(GameObject& object);
+  void DestroyComponentNow(Component& c);
+  void Compact();
+  void CallSafely(Component& c, void (Component::*step)(), const char* stepName);
+
+  TimeState time_;
+  std::vector<std::unique_ptr<GameObject>> objects_;
+  std::vector<Component*> components_;  // creation order; null where removed until compaction
+  std::vector<GameObject*> destroyQueue_;
+  std::vector<Component*> componentDestroyQueue_;
+  std::vector<TimedDestroy> timedDestroys_;
+  std::vector<std::shared_ptr<RoutineTask>> tasks_;
+  std::vector<PendingInvoke> invokes_;
+  std::vector<std::unique_ptr<WorldModule>> modules_;
+  std::vector<WorldModule*> orderedModules_;
+  std::unordered_map<std::type_index, WorldModule*> moduleIndex_;
+  std::unique_ptr<SceneManager> scenes_;
+  World* previous_ = nullptr;
+  float fixedAccumulator_ = 0;
+  int nextObjectId_ = 1;
+  uint64_t nextComponentOrder_ = 1;
+  bool needsCompaction_ = false;
+  bool tearingDown_ = false;
+};
+
+}  // namespace engine

@@ -1,0 +1,1 @@
+#include "game/content/GameInfo.hpp"

@@ -1,0 +1,293 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Templates.hpp"
+#include "engine/core/World.hpp"
+#include "tests/support/EngineTest.hpp"
+
+using namespace engine;
+
+namespace {
+
+std::vector<std::string> gLog;
+
+class Recorder : public Component {
+ public:
+  explicit Recorder(std::string n = "r") : id(std::move(n)) {}
+  std::string id;
+  int updates = 0;
+  void Awake() override { gLog.push_back(id + ".awake"); }
+  void OnEnable() override { gLog.push_back(id + ".enable"); }
+  void Start() override { gLog.push_back(id + ".start"); }
+  void Update() override { ++updates; }
+  void LateUpdate() override {
+    if (updates == 1) gLog.push_back(id + ".late");
+  }
+  void OnDisable() override { gLog.push_back(id + ".disable"); }
+  void OnDestroy() override { gLog.push_back(id + ".destroy"); }
+};
+
+// A base whose start step a subclass replaces outright.
+class BaseStep : public Component {
+ public:
+  bool baseStarted = false;
+  void Start() override { baseStarted = true; }
+};
+class DerivedStep : public BaseStep {
+ public:
+  bool derivedStarted = false;
+  void Start() override { derivedStarted = true; }
+};
+
+class Thrower : public Component {
+ public:
+  int updates = 0;
+  void Awake() override { throw std::runtime_error("bad creation"); }
+  void Update() override {
+    ++updates;
+    throw std::runtime_error("bad frame");
+  }
+};
+
+class ObjectModelTest : public testsupport::EngineTest {
+ protected:
+  void SetUp() override {
+    EngineTest::SetUp();
+    gLog.clear();
+  }
+};
+
+TEST_F(ObjectModelTest, LifecycleRunsInOrderAndStartWaitsForTheFrame) {
+  GameObject* go = world->CreateObject("a");
+  go->AddComponent<Recorder>("a");
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a.awake", "a.enable"}));
+  Step();
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a.awake", "a.enable", "a.start", "a.late"}));
+  go->SetActive(false);
+  EXPECT_EQ(gLog.back(), "a.disable");
+  world->Destroy(go);
+  Step();
+  EXPECT_EQ(gLog.back(), "a.destroy");
+}
+
+TEST_F(ObjectModelTest, InactiveObjectDefersCreationAndDisabledComponentNeverStarts) {
+  GameObject* go = world->CreateObject("a");
+  go->SetActive(false);
+  auto* r = go->AddComponent<Recorder>("a");
+  EXPECT_TRUE(gLog.empty());
+  go->SetActive(true);
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a.awake", "a.enable"}));
+
+  GameObject* b = world->CreateObject("b");
+  auto* rb = b->AddComponent<Recorder>("b");
+  rb->SetEnabled(false);
+  Step(3);
+  EXPECT_EQ(rb->updates, 0);
+  EXPECT_FALSE(rb->started());
+  EXPECT_EQ(r->updates, 3);
+}
+
+TEST_F(ObjectModelTest, SubclassReplacesBaseStep) {
+  auto* d = world->CreateObject("d")->AddComponent<DerivedStep>();
+  Step();
+  EXPECT_TRUE(d->derivedStarted);
+  EXPECT_FALSE(d->baseStarted);
+}
+
+TEST_F(ObjectModelTest, ExceptionsInStepsAreLoggedAndDoNotStopTheLoop) {
+  LogCapture logs;
+  auto* t = world->CreateObject("t")->AddComponent<Thrower>();
+  auto* r = world->CreateObject("r")->AddComponent<Recorder>();
+  Step(2);
+  EXPECT_EQ(t->updates, 2);
+  EXPECT_EQ(r->updates, 2);
+  EXPECT_TRUE(logs.Contains("bad creation", LogLevel::Error));
+  EXPECT_TRUE(logs.Contains("bad frame", LogLevel::Error));
+}
+
+TEST_F(ObjectModelTest, DestroyIsDeferredAndHandlesReadAsNone) {
+  GameObject* parent = world->CreateObject("parent");
+  GameObject* child = world->CreateObject("child", &parent->transform());
+  auto* rc = child->AddComponent<Recorder>("c");
+  Ref<GameObject> hp = parent;
+  Ref<Recorder> hc = rc;
+  world->Destroy(parent);
+  EXPECT_TRUE(hp);  // still there until the end of the frame
+  EXPECT_TRUE(parent->IsDestroyed());
+  EXPECT_EQ(world->Find("parent"), nullptr);
+  Step();
+  EXPECT_FALSE(hp);
+  EXPECT_FALSE(hc);
+  EXPECT_EQ(hc.Get(), nullptr);
+  EXPECT_EQ(world->ObjectCount(), 0u);
+  EXPECT_NE(std::find(gLog.begin(), gLog.end(), "c.destroy"), gLog.end());
+}
+
+TEST_F(ObjectModelTest, DestroyAfterSecondsUsesScaledTime) {
+  GameObject* go = world->CreateObject("timed");
+  Ref<GameObject> h = go;
+  world->Destroy(go, 1.0f);
+  StepSeconds(0.9f);
+  EXPECT_TRUE(h);
+  StepSeconds(0.2f);
+  EXPECT_FALSE(h);
+}
+
+TEST_F(ObjectModelTest, RemovingAComponentKeepsTheObject) {
+  GameObject* go = world->CreateObject("a");
+  auto* r = go->AddComponent<Recorder>("a");
+  Ref<Recorder> h = r;
+  world->Destroy(r);
+  EXPECT_EQ(go->GetComponent<Recorder>(), nullptr);
+  Step();
+  EXPECT_FALSE(h);
+  EXPECT_EQ(world->ObjectCount(), 1u);
+}
+
+TEST_F(ObjectModelTest, FindByTagNameAndTypeInCreationOrder) {
+  GameObject* a = world->CreateObject("a");
+  a->tag = "Enemy";
+  auto* ra = a->AddComponent<Recorder>("a");
+  GameObject* b = world->CreateObject("b");
+  b->tag = "Enemy";
+  auto* rb = b->AddComponent<Recorder>("b");
+  b->SetActive(false);
+  GameObject* c = world->CreateObject("c");
+  auto* rc = c->AddComponent<Recorder>("c");
+
+  EXPECT_EQ(world->FindWithTag("Enemy"), a);
+  EXPECT_EQ(world->FindGameObjectsWithTag("Enemy").size(), 1u);
+  EXPECT_EQ(world->Find("b"), nullptr);
+  EXPECT_EQ(world->FindAll<Recorder>(), (std::vector<Recorder*>{ra, rc}));
+  EXPECT_EQ(world->FindAll<Recorder>(true), (std::vector<Recorder*>{ra, rb, rc}));
+  EXPECT_EQ(world->FindFirst<Recorder>(), ra);
+  EXPECT_NE(a->GetInstanceID(), b->GetInstanceID());
+}
+
+TEST_F(ObjectModelTest, HierarchyTransformsAndChildLookup) {
+  GameObject* p = world->CreateObject("p");
+  p->transform().SetPosition({10, 0, 0});
+  p->transform().SetRotation(90);
+  GameObject* c = world->CreateObject("Body", &p->transform());
+  c->transform().SetLocalPosition({1, 0, 0});
+  Vector3 w = c->transform().position();
+  EXPECT_NEAR(w.x, 10, 1e-4);
+  EXPECT_NEAR(w.y, 1, 1e-4);
+  GameObject* g = world->CreateObject("Text", &c->transform());
+  EXPECT_EQ(p->transform().Find("Body/Text"), &g->transform());
+  EXPECT_EQ(p->transform().FindDeep("Text"), &g->transform());
+
+  // Re-parenting keeps the world position.
+  c->transform().SetParent(nullptr);
+  EXPECT_NEAR(c->transform().position().y, 1, 1e-4);
+  c->transform().SetParent(&p->transform());
+  EXPECT_NEAR(c->transform().localPosition().x, 1, 1e-4);
+
+  // Hierarchy lookups, the shield's "parent of its parent".
+  auto* r = p->AddComponent<Recorder>("p");
+  EXPECT_EQ(g->GetComponentInParent<Recorder>(), r);
+  EXPECT_EQ(p->GetComponentInChildren<Recorder>(), r);
+  EXPECT_EQ(&g->transform().parent()->parent()->gameObject(), p);
+
+  // Deactivating the parent disables the child's components.
+  auto* rg = g->AddComponent<Recorder>("g");
+  p->SetActive(false);
+  EXPECT_FALSE(rg->isActiveAndEnabled());
+  EXPECT_EQ(p->GetComponentInChildren<Recorder>(), nullptr);
+  EXPECT_EQ(p->GetComponentsInChildren<Recorder>(true).size(), 2u);
+}
+
+class Caller : public Component {
+ public:
+  int fired = 0;
+  float speed = 2.5f;
+  int count = 3;
+  void Fire() { ++fired; }
+  const TypeInfo* Type() const override {
+    static const TypeInfo info =
+        TypeBuilder<Caller>().Method("Fire", &Caller::Fire).Field("speed", &Caller::speed).Field("count", &Caller::count).Build();
+    return &info;
+  }
+};
+
+TEST_F(ObjectModelTest, NamedCallsFieldsAndMessages) {
+  GameObject* go = world->CreateObject("c");
+  auto* c = go->AddComponent<Caller>();
+  c->Invoke("Fire", 0.5f);
+  EXPECT_TRUE(c->IsInvoking("Fire"));
+  StepSeconds(0.4f);
+  EXPECT_EQ(c->fired, 0);
+  StepSeconds(0.2f);
+  EXPECT_EQ(c->fired, 1);
+  EXPECT_FALSE(c->IsInvoking("Fire"));
+
+  c->InvokeRepeating("Fire", 0.0f, 0.25f);
+  StepSeconds(1.0f);
+  EXPECT_GE(c->fired, 4);
+  c->CancelInvoke("Fire");
+  int before = c->fired;
+  StepSeconds(1.0f);
+  EXPECT_EQ(c->fired, before);
+
+  EXPECT_TRUE(go->SendMessage("Fire"));
+  EXPECT_FALSE(go->SendMessage("Missing"));
+  EXPECT_EQ(c->GetFloatField("speed"), 2.5f);
+  EXPECT_TRUE(c->SetFloatField("speed", 4.0f));
+  EXPECT_EQ(c->speed, 4.0f);
+  EXPECT_FALSE(c->GetFloatField("count").has_value());  // wrong kind reads as missing
+  EXPECT_EQ(c->GetIntField("count"), 3);
+
+  LogCapture logs;
+  c->Invoke("Nope", 0);
+  EXPECT_TRUE(logs.Contains("Nope", LogLevel::Error));
+}
+
+TEST_F(ObjectModelTest, InvokeOnDestroyedTargetIsDropped) {
+  GameObject* go = world->CreateObject("c");
+  auto* c = go->AddComponent<Caller>();
+  c->Invoke("Fire", 0.1f);
+  world->Destroy(go);
+  StepSeconds(0.5f);  // nothing to call, nothing crashes
+  SUCCEED();
+}
+
+TEST_F(ObjectModelTest, TemplatesInstantiateWithPlacement) {
+  Templates::Register("Prefabs/Test/Thing", [](World& w) {
+    GameObject* go = w.CreateObject("Thing");
+    go->AddComponent<Recorder>("thing");
+    return go;
+  });
+  GameObject* parent = world->CreateObject("parent");
+  parent->transform().SetPosition({5, 5, 0});
+  GameObject* go = world->Instantiate("Prefabs/Test/Thing", {6, 7, 0}, 45, &parent->transform());
+  ASSERT_NE(go, nullptr);
+  EXPECT_EQ(go->transform().parent(), &parent->transform());
+  EXPECT_NEAR(go->transform().position().x, 6, 1e-4);
+  EXPECT_NEAR(go->transform().rotation(), 45, 1e-4);
+  EXPECT_EQ(gLog.front(), "thing.awake");
+
+  LogCapture logs;
+  EXPECT_EQ(world->Instantiate("Prefabs/Missing"), nullptr);
+  EXPECT_TRUE(logs.Contains("Prefabs/Missing", LogLevel::Error));
+}
+
+TEST_F(ObjectModelTest, DestroyStepMayDestroyOthers) {
+  struct Chain : Component {
+    Ref<GameObject> next;
+    void OnDestroy() override {
+      if (next) world().Destroy(next.Get());
+    }
+  };
+  GameObject* a = world->CreateObject("a");
+  GameObject* b = world->CreateObject("b");
+  a->AddComponent<Chain>()->next = b;
+  Ref<GameObject> hb = b;
+  world->Destroy(a);
+  Step();
+  EXPECT_FALSE(hb);
+}
+
+}  // namespace
