@@ -21,12 +21,12 @@ std::string& GeneratedRootRef() {
   return root;
 }
 
-std::optional<Json> ParseFile(const fs::path& path, const std::string& name) {
+std::optional<OrderedJson> ParseFile(const fs::path& path, const std::string& name) {
   std::ifstream in(path, std::ios::binary);
   if (!in) return std::nullopt;
   std::stringstream buffer;
   buffer << in.rdbuf();
-  Json json = Json::parse(buffer.str(), nullptr, false);
+  OrderedJson json = OrderedJson::parse(buffer.str(), nullptr, false);
   if (json.is_discarded()) {
     Log::Error("Data asset '" + name + "' (" + path.string() + ") is not valid JSON");
     return std::nullopt;
@@ -47,7 +47,7 @@ void DataAssets::SetRoot(std::string root) { DataRoot() = std::move(root); }
 const std::string& DataAssets::Root() { return DataRoot(); }
 void DataAssets::Reset() { DataRoot() = std::string(RIFTWARDEN_DATA_DIR) + "/data"; }
 
-std::optional<Json> DataAssets::Load(std::string_view name) {
+std::optional<OrderedJson> DataAssets::Load(std::string_view name) {
   if (!SafeRelative(name)) {
     Log::Error("Data asset name '" + std::string(name) + "' leaves the data folder");
     return std::nullopt;
@@ -85,7 +85,7 @@ std::vector<DataAsset> DataAssets::LoadFolder(std::string_view folder) {
 
 // ---------------------------------------------------------------- DataReader
 
-DataReader::DataReader(const Json& json, std::string file, std::string entry)
+DataReader::DataReader(const OrderedJson& json, std::string file, std::string entry)
     : json_(json), file_(std::move(file)), entry_(std::move(entry)) {}
 
 void DataReader::Error(std::string_view field, std::string_view problem) const {
@@ -96,7 +96,7 @@ void DataReader::Error(std::string_view field, std::string_view problem) const {
   Log::Error(where);
 }
 
-const Json* DataReader::Field(std::string_view field) const {
+const OrderedJson* DataReader::Field(std::string_view field) const {
   if (!json_.is_object()) return nullptr;
   auto it = json_.find(field);
   return it == json_.end() ? nullptr : &*it;
@@ -105,7 +105,7 @@ const Json* DataReader::Field(std::string_view field) const {
 bool DataReader::Has(std::string_view field) const { return Field(field) != nullptr; }
 
 int DataReader::Int(std::string_view field, int fallback) const {
-  const Json* v = Field(field);
+  const OrderedJson* v = Field(field);
   if (!v) return fallback;
   if (v->is_number_integer()) {
     int64_t x = v->get<int64_t>();
@@ -124,7 +124,7 @@ int DataReader::Int(std::string_view field, int fallback) const {
 }
 
 int64_t DataReader::Int64(std::string_view field, int64_t fallback) const {
-  const Json* v = Field(field);
+  const OrderedJson* v = Field(field);
   if (!v) return fallback;
   if (v->is_number_integer()) return v->get<int64_t>();
   Error(field, "expected a whole number");
@@ -132,7 +132,7 @@ int64_t DataReader::Int64(std::string_view field, int64_t fallback) const {
 }
 
 float DataReader::Float(std::string_view field, float fallback) const {
-  const Json* v = Field(field);
+  const OrderedJson* v = Field(field);
   if (!v) return fallback;
   if (v->is_number()) return v->get<float>();
   Error(field, "expected a number");
@@ -140,7 +140,7 @@ float DataReader::Float(std::string_view field, float fallback) const {
 }
 
 bool DataReader::Bool(std::string_view field, bool fallback) const {
-  const Json* v = Field(field);
+  const OrderedJson* v = Field(field);
   if (!v) return fallback;
   if (v->is_boolean()) return v->get<bool>();
   if (v->is_number_integer()) return v->get<int64_t>() != 0;
@@ -149,7 +149,7 @@ bool DataReader::Bool(std::string_view field, bool fallback) const {
 }
 
 std::string DataReader::String(std::string_view field, const std::string& fallback) const {
-  const Json* v = Field(field);
+  const OrderedJson* v = Field(field);
   if (!v || v->is_null()) return fallback;
   if (v->is_string()) return v->get<std::string>();
   Error(field, "expected a text");
@@ -167,8 +167,8 @@ int DataReader::Enum(std::string_view field, int minValue, int maxValue, int fal
   return v;
 }
 
-const Json* DataReader::Array(std::string_view field) const {
-  const Json* v = Field(field);
+const OrderedJson* DataReader::Array(std::string_view field) const {
+  const OrderedJson* v = Field(field);
   if (!v) return nullptr;
   if (!v->is_array()) {
     Error(field, "expected a list");
@@ -177,8 +177,8 @@ const Json* DataReader::Array(std::string_view field) const {
   return v;
 }
 
-const Json* DataReader::Object(std::string_view field) const {
-  const Json* v = Field(field);
+const OrderedJson* DataReader::Object(std::string_view field) const {
+  const OrderedJson* v = Field(field);
   if (!v) return nullptr;
   if (!v->is_object()) {
     Error(field, "expected an object");

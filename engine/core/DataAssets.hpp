@@ -10,11 +10,11 @@
 
 namespace engine {
 
-using Json = nlohmann::ordered_json;
+using OrderedJson = nlohmann::ordered_json;
 
 struct DataAsset {
   std::string name;  // path under the data folder without ".json"
-  Json json;
+  OrderedJson json;
 };
 
 class DataAssets {
@@ -25,7 +25,7 @@ class DataAssets {
   static void Reset();
 
   // None (and an error logged) when missing or not valid JSON.
-  static std::optional<Json> Load(std::string_view name);
+  static std::optional<OrderedJson> Load(std::string_view name);
   // Every asset in the folder and below, sorted by name; bad files are logged and skipped.
   static std::vector<DataAsset> LoadFolder(std::string_view folder);
 };
@@ -33,7 +33,7 @@ class DataAssets {
 // Reads fields of one entry with typed defaults; each problem is logged once with its place.
 class DataReader {
  public:
-  DataReader(const Json& json, std::string file, std::string entry = {});
+  DataReader(const OrderedJson& json, std::string file, std::string entry = {});
 
   bool Has(std::string_view field) const;
   int Int(std::string_view field, int fallback = 0) const;
@@ -43,9 +43,9 @@ class DataReader {
   std::string String(std::string_view field, const std::string& fallback = {}) const;
   // An enum stored as its number, checked against [minValue, maxValue].
   int Enum(std::string_view field, int minValue, int maxValue, int fallback) const;
-  const Json* Array(std::string_view field) const;
-  const Json* Object(std::string_view field) const;
-  DataReader Child(const Json& json, std::string entry) const { return DataReader(json, file_, std::move(entry)); }
+  const OrderedJson* Array(std::string_view field) const;
+  const OrderedJson* Object(std::string_view field) const;
+  DataReader Child(const OrderedJson& json, std::string entry) const { return DataReader(json, file_, std::move(entry)); }
 
   const std::string& file() const { return file_; }
   const std::string& entry() const { return entry_; }
@@ -53,9 +53,9 @@ class DataReader {
   void Error(std::string_view field, std::string_view problem) const;
 
  private:
-  const Json* Field(std::string_view field) const;
+  const OrderedJson* Field(std::string_view field) const;
 
-  const Json& json_;
+  const OrderedJson& json_;
   std::string file_;
   std::string entry_;
   mutable int errors_ = 0;

@@ -6,6 +6,24 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Templates.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/platform/Analytics.hpp"
+#include "engine/platform/AtomicFile.hpp"
+#include "engine/platform/Clock.hpp"
+#include "engine/platform/GameServices.hpp"
+#include "engine/platform/Notifications.hpp"
+#include "engine/platform/PreferencesStore.hpp"
+#include "engine/platform/UserData.hpp"
+#include "game/characters/TalentSystem/TalentManager.hpp"
+#include "game/core/FeatureUnlockManager.hpp"
+#include "game/core/GPSLoader/EncryptionHelper.hpp"
+#include "game/core/GPSLoader/VoziDAZ.hpp"
+#include "game/core/GPSLoader/VoziDAZLoader.hpp"
+#include "game/core/Vault.hpp"
+#include "game/items/Inventory/InventoryManager.hpp"
+#include "game/items/ResourceManager.hpp"
+#include "game/quests/QuestTutorialSystem/QuestManager.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 
 namespace testsupport {
 
@@ -15,6 +33,25 @@ void ResetStatics() {
   engine::Templates::Reset();
   engine::DataAssets::Reset();
   engine::AssetPaths::Reset();
+  engine::Random::Reset();
+  engine::ShuffleRandom::Reset();
+  engine::Clock::Reset();
+  engine::AtomicFile::Reset();
+  engine::Analytics::Reset();
+  engine::Notifications::Reset();
+  engine::PreferencesStore::Reset();
+  engine::UserData::Reset();
+  engine::GameServices::Reset();
+  game::VoziDAZ::Reset();
+  game::VoziDAZLoader::Reset();
+  game::EncryptionHelper::Reset();
+  game::Vault::Reset();
+  game::FeatureUnlockManager::Reset();
+  game::InventoryManager::Reset();
+  game::ResourceManager::Reset();
+  game::QuestManager::Reset();
+  game::TutorialManager::Reset();
+  game::TalentManager::Reset();
 }
 
 void EngineTest::SetUp() {

@@ -1,0 +1,107 @@
+#include "engine/platform/PreferencesFile.hpp"
+
+#include <climits>
+
+#include "engine/core/Log.hpp"
+#include "engine/platform/AtomicFile.hpp"
+
+namespace engine {
+
+PreferencesFile::PreferencesFile(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+
+void PreferencesFile::Load() {
+  values_ = Json::object();
+  dirty_ = false;
+  // A temp file left behind is a write that never finished; the real file is still whole.
+  std::error_code ec;
+  std::filesystem::remove(AtomicFile::TempPathFor(file_), ec);
+  if (!AtomicFile::Exists(file_)) return;
+
+  std::string problem;
+  auto text = AtomicFile::Read(file_);
+  if (!text) {
+    problem = "cannot be read (" + text.Error() + ")";
+  } else {
+    auto parsed = JsonText::Parse(text.Value());
+    if (!parsed)
+      problem = "is not valid JSON (" + parsed.Error() + ")";
+    else if (!parsed.Value().is_object())
+      problem = "does not hold a JSON object";
+    else
+      values_ = std::move(parsed).Value();
+  }
+  if (!problem.empty()) {
+    auto aside = AtomicFile::SetAside(file_);
+    if (aside) {
+      Log::Error("Preferences: \"" + file_.string() + "\" " + problem + "; kept as \"" + aside.Value().string() +
+                 "\", starting with empty preferences.");
+    } else {
+      saveBlocked_ = true;
+      Log::Error("Preferences: \"" + file_.string() + "\" " + problem + " and " + aside.Error() +
+                 "; starting with empty preferences and not saving over it.");
+    }
+    return;
+  }
+  for (auto it = values_.begin(); it != values_.end(); ++it)
+    if (!it.value().is_string() && !it.value().is_number_integer())
+      Log::Warning("Preferences: key \"" + it.key() + "\" in \"" + file_.string() +
+                   "\" is neither text nor a whole number; it is kept but reads as the default.");
+}
+
+std::string PreferencesFile::GetString(std::string_view key, std::string_view defaultValue) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end() || !it->is_string()) return std::string(defaultValue);
+  return it->get<std::string>();
+}
+
+int PreferencesFile::GetInt(std::string_view key, int defaultValue) const {
+  auto it = values_.find(std::string(key));
+  if (it == values_.end()) return defaultValue;
+  if (it->is_number_unsigned()) {
+    auto v = it->get<uint64_t>();
+    return v <= static_cast<uint64_t>(INT_MAX) ? static_cast<int>(v) : defaultValue;
+  }
+  if (it->is_number_integer()) {
+    auto v = it->get<int64_t>();
+    return v >= INT_MIN && v <= INT_MAX ? static_cast<int>(v) : defaultValue;
+  }
+  return defaultValue;
+}
+
+void PreferencesFile::SetString(std::string_view key, std::string_view value) {
+  values_[std::string(key)] = std::string(value);
+  dirty_ = true;
+}
+
+void PreferencesFile::SetInt(std::string_view key, int value) {
+  values_[std::string(key)] = value;
+  dirty_ = true;
+}
+
+bool PreferencesFile::HasKey(std::string_view key) const { return values_.contains(std::string(key)); }
+
+void PreferencesFile::DeleteKey(std::string_view key) {
+  if (values_.erase(std::string(key)) > 0) dirty_ = true;
+}
+
+void PreferencesFile::DeleteAll() {
+  if (!values_.empty()) dirty_ = true;
+  values_ = Json::object();
+}
+
+bool PreferencesFile::Save() {
+  if (!dirty_) return true;
+  if (saveBlocked_) {
+    Log::Error("Preferences: not saving over the unreadable \"" + file_.string() + "\"; changes stay in memory.");
+    return false;
+  }
+  auto written = AtomicFile::Write(file_, JsonText::Dump(values_));
+  if (!written) {
+    Log::Error("Preferences: cannot save " + written.Error() + "; changes stay in memory.");
+    return false;
+  }
+  dirty_ = false;
+  return true;
+}
+
+}  // namespace engine

@@ -1,0 +1,36 @@
+#include "engine/platform/PreferencesStore.hpp"
+
+#include <memory>
+
+#include "engine/platform/UserData.hpp"
+
+namespace engine {
+
+namespace {
+std::unique_ptr<PreferencesFile>& Instance() {
+  static std::unique_ptr<PreferencesFile> instance;
+  return instance;
+}
+}  // namespace
+
+PreferencesFile& PreferencesStore::Current() {
+  auto& instance = Instance();
+  if (!instance) instance = std::make_unique<PreferencesFile>(UserData::FilePath(kFileName));
+  return *instance;
+}
+
+void PreferencesStore::Open(const std::filesystem::path& file) { Instance() = std::make_unique<PreferencesFile>(file); }
+void PreferencesStore::Reset() { Instance().reset(); }
+
+std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) {
+  return Current().GetString(key, defaultValue);
+}
+int PreferencesStore::GetInt(std::string_view key, int defaultValue) { return Current().GetInt(key, defaultValue); }
+void PreferencesStore::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
+void PreferencesStore::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
+bool PreferencesStore::HasKey(std::string_view key) { return Current().HasKey(key); }
+void PreferencesStore::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
+void PreferencesStore::DeleteAll() { Current().DeleteAll(); }
+bool PreferencesStore::Save() { return Current().Save(); }
+
+}  // namespace engine

@@ -1,0 +1,33 @@
+#pragma once
+// The preferences store the whole game calls: a static facade over one PreferencesFile, by
+// default "preferences.json" in the user data folder, opened at first use. Values set are held in
+// memory until Save (the app saves on pause and quit).
+#include <filesystem>
+#include <string>
+#include <string_view>
+
+#include "engine/platform/PreferencesFile.hpp"
+
+namespace engine {
+
+class PreferencesStore {
+ public:
+  static constexpr const char* kFileName = "preferences.json";
+
+  static std::string GetString(std::string_view key, std::string_view defaultValue = "");
+  static int GetInt(std::string_view key, int defaultValue = 0);
+  static void SetString(std::string_view key, std::string_view value);
+  static void SetInt(std::string_view key, int value);
+  static bool HasKey(std::string_view key);
+  static void DeleteKey(std::string_view key);
+  static void DeleteAll();
+  static bool Save();
+
+  // Switches to another file (loaded now); unsaved changes of the previous one are dropped.
+  static void Open(const std::filesystem::path& file);
+  static PreferencesFile& Current();
+  // Forgets the instance without saving; the next use opens the default file again.
+  static void Reset();
+};
+
+}  // namespace engine

@@ -1,0 +1,68 @@
+#include "engine/platform/UserData.hpp"
+
+#include <unistd.h>
+
+#include <cstdlib>
+#include <optional>
+#include <string>
+
+#include "engine/core/Log.hpp"
+
+namespace engine {
+
+namespace {
+
+std::optional<std::filesystem::path>& Override() {
+  static std::optional<std::filesystem::path> folder;
+  return folder;
+}
+
+std::optional<std::filesystem::path>& Resolved() {
+  static std::optional<std::filesystem::path> folder;
+  return folder;
+}
+
+const char* Env(const char* name) {
+  const char* v = std::getenv(name);
+  return v && *v ? v : nullptr;
+}
+
+}  // namespace
+
+std::filesystem::path UserData::Folder() {
+  if (Resolved()) return *Resolved();
+  std::filesystem::path folder;
+  if (Override()) {
+    folder = *Override();
+  } else if (const char* dir = Env("RIFTWARDEN_USER_DIR")) {
+    folder = dir;
+  } else if (Env("RIFTWARDEN_TEST")) {
+    std::error_code ec;
+    folder = std::filesystem::temp_directory_path(ec) / ("riftwarden-test-userdata-" + std::to_string(::getpid()));
+  } else {
+    folder = PlatformFolder();
+    if (folder.empty()) {
+      folder = std::filesystem::current_path() / "userdata";
+      Log::Warning("User data: the platform gives no data folder; using \"" + folder.string() + "\".");
+    }
+  }
+  std::error_code ec;
+  std::filesystem::create_directories(folder, ec);
+  if (ec) Log::Error("User data: cannot create the folder \"" + folder.string() + "\" (" + ec.message() + ").");
+  Resolved() = folder;
+  return folder;
+}
+
+std::filesystem::path UserData::FilePath(std::string_view fileName) { return Folder() / std::string(fileName); }
+
+void UserData::SetFolder(const std::filesystem::path& folder) {
+  Override() = folder;
+  Resolved().reset();
+}
+
+void UserData::Reset() {
+  Override().reset();
+  Resolved().reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,20 @@
+#pragma once
+// The talent manager as the core sees it. Its talent logic comes with the talent system; until
+// then no instance exists and callers take their "manager missing" path.
+#include "engine/core/GameObject.hpp"
+
+namespace game {
+
+class TalentManager : public engine::Component {
+ public:
+  static TalentManager* Instance() { return instance_.Get(); }
+  static void Reset() { instance_.Reset(); }
+
+  // The vault reports that talent points were loaded or changed.
+  virtual void NotifyTalentPointsLoadedFromVault() {}
+
+ protected:
+  static inline engine::Ref<TalentManager> instance_;
+};
+
+}  // namespace game

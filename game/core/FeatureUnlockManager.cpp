@@ -1,0 +1,77 @@
+#include "game/core/FeatureUnlockManager.hpp"
+
+#include <nlohmann/json.hpp>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/World.hpp"
+#include "game/core/GPSLoader/VoziDAZ.hpp"
+
+namespace game {
+
+void FeatureUnlockManager::Awake() {
+  if (instance_ && instance_.Get() != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  instance_ = this;
+  world().DontDestroyOnLoad(&gameObject());
+  if (VoziDAZ::isInitialized) {
+    LoadUnlockStates();
+  } else {
+    engine::Ref<FeatureUnlockManager> self = this;
+    dataInitializedToken_ = VoziDAZ::OnDataInitialized.Add([self] {
+      if (!self) return;
+      VoziDAZ::OnDataInitialized.Remove(self->dataInitializedToken_);
+      self->dataInitializedToken_ = 0;
+      self->LoadUnlockStates();
+    });
+  }
+}
+
+void FeatureUnlockManager::OnDestroy() {
+  if (instance_.Get() != this) return;
+  if (dataInitializedToken_) VoziDAZ::OnDataInitialized.Remove(dataInitializedToken_);
+  instance_.Reset();
+}
+
+void FeatureUnlockManager::UnlockFeature(const std::string& featureID) {
+  if (featureID.empty()) return;
+  if (UnlockedFeatures.insert(featureID).second) OnFeatureLockStateChanged(featureID, true);
+}
+
+void FeatureUnlockManager::LockFeature(const std::string& featureID) {
+  if (featureID.empty()) return;
+  if (UnlockedFeatures.erase(featureID) > 0) OnFeatureLockStateChanged(featureID, false);
+}
+
+void FeatureUnlockManager::SaveUnlockStates() {
+  nlohmann::ordered_json j;
+  j["items"] = nlohmann::ordered_json::array();
+  for (const std::string& id : UnlockedFeatures) j["items"].push_back(id);
+  VoziDAZ::SetString(UnlockedFeaturesSaveKey, j.dump());
+}
+
+void FeatureUnlockManager::LoadUnlockStates() {
+  std::string text = VoziDAZ::GetString(UnlockedFeaturesSaveKey, "");
+  std::set<std::string> old = UnlockedFeatures;
+  std::set<std::string> loaded;
+  if (!text.empty()) {
+    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
+    auto items = j.is_object() ? j.find("items") : j.end();
+    if (j.is_discarded() || !j.is_object() || items == j.end() || !items->is_array()) {
+      // A damaged list must not relock the game: keep what is unlocked now.
+      engine::Log::Error(std::string("Feature unlocks: the stored '") + UnlockedFeaturesSaveKey +
+                         "' cannot be read; keeping the current set");
+      return;
+    }
+    for (auto& id : *items)
+      if (id.is_string()) loaded.insert(id.get<std::string>());
+  }
+  UnlockedFeatures = loaded;
+  for (const std::string& id : loaded)
+    if (!old.count(id)) OnFeatureLockStateChanged(id, true);
+  for (const std::string& id : old)
+    if (!loaded.count(id)) OnFeatureLockStateChanged(id, false);
+}
+
+}  // namespace game

@@ -1,0 +1,231 @@
+#include "game/core/GPSLoader/VoziDAZ.hpp"
+
+#include <chrono>
+#include <stdexcept>
+
+#include "engine/core/Format.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Time.hpp"
+#include "engine/platform/GameServices.hpp"
+#include "engine/platform/PreferencesStore.hpp"
+#include "game/core/GPSLoader/EncryptionHelper.hpp"
+#include "game/core/GPSLoader/VoziDAZLoader.hpp"
+#include "game/items/Inventory/InventoryManager.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
+
+namespace game {
+
+namespace {
+// Real seconds since start at the previous accepted save: each save adds only what passed since.
+double gLastSaveRealtime = 0;
+
+bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+}  // namespace
+
+// ---------------------------------------------------------------- typed get and set
+
+void VoziDAZ::UpdateData(const std::string& key, const std::string& value) {
+  for (SaveData& s : data.items)
+    if (s.Key == key) {
+      s.Value = value;
+      return;
+    }
+  data.items.push_back({key, value});
+}
+
+const std::string* VoziDAZ::GetData(const std::string& key) {
+  for (const SaveData& s : data.items)
+    if (s.Key == key) return &s.Value;
+  return nullptr;
+}
+
+bool VoziDAZ::CanSaveInTutorial(bool forceSave) {
+  if (forceSave) return true;
+  return !(isTutorialActive && (!isCurrentStepCheckpoint || !isCheckpointReadyForSave));
+}
+
+bool VoziDAZ::SetString(const std::string& key, const std::string& value, bool forceSave) {
+  if (!CanSaveInTutorial(forceSave) && !StartsWith(key, "Tutorial") &&
+      (StartsWith(key, "AllyLevel_") || StartsWith(key, "AllyMaxCount_")))
+    return false;
+  UpdateData(key, value);
+  return true;
+}
+
+bool VoziDAZ::SetInt(const std::string& key, int value, bool forceSave) {
+  return SetString(key, std::to_string(value), forceSave);
+}
+
+bool VoziDAZ::SetFloat(const std::string& key, float value, bool forceSave) {
+  if (!CanSaveInTutorial(forceSave) && !StartsWith(key, "Tutorial")) return false;
+  UpdateData(key, engine::ToRoundTrip(value));
+  return true;
+}
+
+bool VoziDAZ::SetBool(const std::string& key, bool value, bool forceSave) {
+  if (!CanSaveInTutorial(forceSave) && !StartsWith(key, "Tutorial")) return false;
+  UpdateData(key, value ? "1" : "0");
+  return true;
+}
+
+std::string VoziDAZ::GetString(const std::string& key, const std::string& defaultValue) {
+  const std::string* v = GetData(key);
+  return v ? *v : defaultValue;
+}
+
+int VoziDAZ::GetInt(const std::string& key, int defaultValue) {
+  const std::string* v = GetData(key);
+  if (!v) return defaultValue;
+  return engine::ParseInt(*v).value_or(defaultValue);
+}
+
+float VoziDAZ::GetFloat(const std::string& key, float defaultValue) {
+  const std::string* v = GetData(key);
+  if (!v) return defaultValue;
+  return engine::ParseFloat(*v).value_or(defaultValue);
+}
+
+bool VoziDAZ::GetBool(const std::string& key, bool defaultValue) {
+  const std::string* v = GetData(key);
+  if (!v) return defaultValue;
+  if (*v == "1") return true;
+  if (*v == "0") return false;
+  return defaultValue;
+}
+
+void VoziDAZ::SetTutorialStatus(bool active, bool isCheckpoint, bool readyForSave) {
+  isTutorialActive = active;
+  isCurrentStepCheckpoint = isCheckpoint;
+  isCheckpointReadyForSave = readyForSave;
+}
+
+void VoziDAZ::SetCheckpointReadyForSave(bool readyForSave) { isCheckpointReadyForSave = readyForSave; }
+
+// ---------------------------------------------------------------- save
+
+bool VoziDAZ::Save(bool forceSave) {
+  if (TutorialManager* tm = TutorialManager::Instance(); tm && tm->isTutorialActive) {
+    if (const TutorialStepData* step = tm->currentTutorialStep) {
+      if (!step->isCheckpoint && !step->continuouslySaveProgress) return false;
+    } else if (!forceSave) {
+      return false;
+    }
+  }
+  if (VoziDAZLoader::isLoadingData) return false;
+  // Nothing is written before a stored record has been loaded and applied: an empty record must
+  // never replace the player's save.
+  if (!isInitialized || !loadedDataApplied) return false;
+
+  const DataState before = data;
+  const double previousSave = gLastSaveRealtime;
+  try {
+    PrepareDataForSave();
+    SaveLocal();
+  } catch (const std::exception& e) {
+    engine::Log::Error(std::string("Save failed, the changes stay in memory for the next save: ") + e.what());
+    data.playTime = before.playTime;
+    gLastSaveRealtime = previousSave;
+    return false;
+  }
+  if (useCloudSaves) {
+    if (Services().IsAuthenticated()) WriteSaveToCloudInBackground();
+  }
+  return true;
+}
+
+void VoziDAZ::PrepareDataForSave() {
+  if (InventoryManager* inv = InventoryManager::Instance()) data.inventoryData = inv->GetSaveData();
+  double now = engine::Time::realtimeSinceStartup();
+  double elapsed = now - gLastSaveRealtime;
+  if (elapsed > 0) data.playTime += static_cast<float>(elapsed);
+  gLastSaveRealtime = now;
+}
+
+void VoziDAZ::SaveLocal() {
+  auto encrypted = EncryptionHelper::Encrypt(SerializeData(data));
+  if (!encrypted) throw std::runtime_error("encrypting the record: " + encrypted.Error());
+  engine::PreferencesStore::SetString(LOCAL_SAVE_KEY, encrypted.Value());
+  if (!engine::PreferencesStore::Save()) throw std::runtime_error("writing the preferences store");
+}
+
+DataState VoziDAZ::LoadLocalData() {
+  if (!engine::PreferencesStore::HasKey(LOCAL_SAVE_KEY)) return {};
+  std::string text = engine::PreferencesStore::GetString(LOCAL_SAVE_KEY);
+  if (!EncryptionHelper::Ready()) {
+    // Our configuration, not the save, is at fault: leave the stored copy alone.
+    engine::Log::Error("Local save not read: the save cipher is not configured");
+    return {};
+  }
+  std::string reason;
+  auto decrypted = EncryptionHelper::Decrypt(text);
+  if (!decrypted) {
+    reason = decrypted.Error();
+  } else if (auto record = DeserializeData(decrypted.Value())) {
+    return *record;
+  } else {
+    reason = "the decrypted text is not a save record";
+  }
+  // Keep the unreadable copy before anything can overwrite it.
+  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  std::string backupKey = std::string(UNREADABLE_SAVE_PREFIX) + std::to_string(stamp);
+  engine::PreferencesStore::SetString(backupKey, text);
+  engine::PreferencesStore::Save();
+  engine::Log::Error("Local save '" + std::string(LOCAL_SAVE_KEY) + "' cannot be read (" + reason +
+                     "); kept it as '" + backupKey + "' and starting from an empty record");
+  return {};
+}
+
+std::string VoziDAZ::SerializeData(const DataState& state) { return state.ToJsonText(); }
+
+std::optional<DataState> VoziDAZ::DeserializeData(const std::string& bytes) { return DataState::FromJsonText(bytes); }
+
+void VoziDAZ::ApplyLoadedDataToInventory() {
+  InventoryManager* inv = InventoryManager::Instance();
+  if (!inv) return;
+  if (data.inventoryData) {
+    inv->LoadFromSaveData(&*data.inventoryData);
+    inv->LoadPotionDataFromGPS();
+  } else {
+    inv->InitializeEmptyInventory();
+  }
+}
+
+// ---------------------------------------------------------------- start
+
+void VoziDAZ::FinishLoading() {
+  isInitialized = true;
+  OnDataInitialized();
+  OnDataLoaded();
+}
+
+void VoziDAZ::Initialize(bool enableCloud, StatusCallback onStatus) {
+  auto status = [&](const std::string& s) {
+    if (onStatus) onStatus(s);
+  };
+  if (isInitialized) {
+    status("VoziDAZ уже инициализирован.");
+    return;
+  }
+  useCloudSaves = enableCloud;
+  if (enableCloud) {
+    InitCloudSaves(std::move(onStatus));
+    return;
+  }
+  data = LoadLocalData();
+  FinishLoading();
+  status("Локальный режим: данные загружены");
+}
+
+void VoziDAZ::Reset() {
+  isTutorialActive = isCurrentStepCheckpoint = isCheckpointReadyForSave = false;
+  data = DataState{};
+  useCloudSaves = false;
+  isInitialized = false;
+  loadedDataApplied = false;
+  OnDataInitialized.Clear();
+  OnDataLoaded.Clear();
+  gLastSaveRealtime = 0;
+  ResetCloud();
+}
+
+}  // namespace game

@@ -1,0 +1,83 @@
+#pragma once
+// The process-wide save store: one record in memory, typed get and set by key, and Save, which
+// writes the whole record to the encrypted local copy and, when signed in, to the cloud slot.
+#include <functional>
+#include <memory>
+#include <string>
+
+#include "engine/core/Event.hpp"
+#include "game/core/GPSLoader/DataState.hpp"
+
+namespace engine {
+class GameServices;
+}
+
+namespace game {
+
+using StatusCallback = std::function<void(const std::string&)>;
+
+class VoziDAZ {
+ public:
+  static constexpr const char* CLOUD_SAVE_NAME = "cloud_save";
+  static constexpr const char* LOCAL_SAVE_KEY = "local_save";
+  // An unreadable local copy is kept under this prefix (plus a time stamp) before anything else.
+  static constexpr const char* UNREADABLE_SAVE_PREFIX = "local_save_unreadable_";
+
+  // Setter-gate status.
+  static inline bool isTutorialActive = false;
+  static inline bool isCurrentStepCheckpoint = false;
+  static inline bool isCheckpointReadyForSave = false;
+
+  static inline DataState data;
+  static inline bool useCloudSaves = false;
+  static inline bool isInitialized = false;
+  static inline engine::Event<> OnDataInitialized;
+  static inline engine::Event<> OnDataLoaded;
+
+  static void Initialize(bool enableCloud, StatusCallback onStatus);
+
+  static bool SetString(const std::string& key, const std::string& value, bool forceSave = false);
+  static bool SetInt(const std::string& key, int value, bool forceSave = false);
+  static bool SetFloat(const std::string& key, float value, bool forceSave = false);
+  static bool SetBool(const std::string& key, bool value, bool forceSave = false);
+  static std::string GetString(const std::string& key, const std::string& defaultValue);
+  static int GetInt(const std::string& key, int defaultValue);
+  static float GetFloat(const std::string& key, float defaultValue);
+  static bool GetBool(const std::string& key, bool defaultValue);
+
+  static bool Save(bool forceSave);
+
+  static void SetTutorialStatus(bool active, bool isCheckpoint, bool readyForSave);
+  static void SetCheckpointReadyForSave(bool readyForSave);
+  static bool CanSaveInTutorial(bool forceSave);
+
+  static void ApplyLoadedDataToInventory();
+
+  // The loader marks the record applied once its apply step ran; until then nothing is saved, so a
+  // record that was never applied (a time-out) cannot overwrite the stored one.
+  static void MarkLoadedDataApplied() { loadedDataApplied = true; }
+  static inline bool loadedDataApplied = false;
+
+  // Internal steps, public for the cloud sync and tests.
+  static void UpdateData(const std::string& key, const std::string& value);
+  static const std::string* GetData(const std::string& key);
+  static void PrepareDataForSave();
+  static void SaveLocal();  // throws on failure; Save catches
+  static DataState LoadLocalData();
+  static std::string SerializeData(const DataState& state);
+  static std::optional<DataState> DeserializeData(const std::string& bytes);
+  static void WriteSaveToCloudInBackground();
+
+  static void InitCloudSaves(StatusCallback statusCallback);
+  // The game-services client in use (engine::GameServices::Instance()).
+  static engine::GameServices& Services();
+
+  static bool CloudWriteInFlight();
+  static void Reset();
+
+ private:
+  static void FinishLoading();
+  static void ResetCloud();
+};
+
+}  // namespace game

@@ -1,0 +1,105 @@
+#include "game/core/GPSLoader/VoziDAZLoader.hpp"
+
+#include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "game/core/GPSLoader/VoziDAZ.hpp"
+#include "game/core/Vault.hpp"
+#include "game/items/Inventory/InventoryManager.hpp"
+#include "game/items/ResourceManager.hpp"
+#include "game/quests/QuestTutorialSystem/QuestManager.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
+
+namespace game {
+
+void VoziDAZLoader::Awake() {
+  engine::Time::SetTargetFrameRate(60);
+  if (world().FindAll<VoziDAZLoader>(true).size() > 1) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  engine::Ref<VoziDAZLoader> self = this;
+  pauseToken_ = world().applicationPause.Add([self](bool paused) {
+    if (self && paused) self->SaveOnPauseOrQuit();
+  });
+  quitToken_ = world().applicationQuit.Add([self] {
+    if (self) self->SaveOnPauseOrQuit();
+  });
+}
+
+void VoziDAZLoader::OnDestroy() {
+  world().applicationPause.Remove(pauseToken_);
+  world().applicationQuit.Remove(quitToken_);
+}
+
+void VoziDAZLoader::Start() {
+  if (initializationLogicExecuted) return;
+  isLoadingData = true;
+  ShowStatus("Initializing VoziDAZ...");
+  StartRoutine(LoadingRoutine());
+}
+
+void VoziDAZLoader::ShowStatus(const std::string& text) {
+  statusText = text;
+  onStatusText(text);
+}
+
+engine::Routine VoziDAZLoader::LoadingRoutine() {
+  engine::Ref<VoziDAZLoader> self = this;
+  VoziDAZ::Initialize(enableCloudSave, [self](const std::string& s) {
+    if (self) self->ShowStatus(s);
+  });
+  // Real time, so a stopped game clock cannot hang the start.
+  float waited = 0;
+  while (!VoziDAZ::isInitialized && waited < kStoreTimeoutSeconds) {
+    waited += engine::Time::unscaledDeltaTime();
+    co_await engine::NextFrame{};
+  }
+  if (VoziDAZ::isInitialized) {
+    while (!InventoryManager::Instance()) co_await engine::NextFrame{};
+    isVoziDAZInitialized = true;
+    ExecutePostInitializationLogic();
+  } else {
+    ShowStatus("Initialization Timeout or Failed!");
+  }
+  isLoadingData = false;
+  if (!VoziDAZ::isInitialized) initializationLogicExecuted = true;
+}
+
+void VoziDAZLoader::ExecutePostInitializationLogic() {
+  if (initializationLogicExecuted) return;
+  initializationLogicExecuted = true;
+  VoziDAZ::ApplyLoadedDataToInventory();
+  // The hero's level data is loaded by the hero itself when it starts.
+  if (Vault* vault = world().FindFirst<Vault>()) vault->LoadVaultData();
+  if (!VoziDAZ::GetBool("hasPlayedBefore", false)) {
+    GrantStartingEquipment();
+    VoziDAZ::SetBool("hasPlayedBefore", true);
+    VoziDAZ::Save(false);  // refused: the loading gate is still closed; the next save writes it
+  }
+  if (InventoryManager* inv = InventoryManager::Instance()) inv->UpdateVisualsAndStats();
+  ResourceManager* resources = ResourceManager::Instance();
+  if (!resources) resources = world().FindFirst<ResourceManager>();
+  if (resources) resources->LoadResources();
+  VoziDAZ::MarkLoadedDataApplied();
+  onInitializationCompleteEvent();
+}
+
+void VoziDAZLoader::GrantStartingEquipment() {
+  InventoryManager* inv = InventoryManager::Instance();
+  if (!inv) return;
+  for (const ItemData* item : {inv->startHelmet, inv->startChest, inv->startSword, inv->startShield, inv->startCape}) {
+    if (!item) continue;
+    if (InventoryItemInstance* owned = inv->AddItem(item, 1, 1)) inv->RequestEquipToggle(owned);
+  }
+  const ItemData* potion = inv->itemDatabase ? inv->itemDatabase->GetItemByID("HealthPotion_Small") : nullptr;
+  for (int i = 0; i < 10 && potion; ++i) inv->AddItem(potion, 1, 1);
+}
+
+void VoziDAZLoader::SaveOnPauseOrQuit() {
+  if (!isVoziDAZInitialized) return;
+  if (QuestManager* q = QuestManager::Instance()) q->SaveQuestProgress();
+  TutorialManager* tm = TutorialManager::Instance();
+  if (!tm || !tm->isTutorialActive || VoziDAZ::CanSaveInTutorial(false)) VoziDAZ::Save(true);
+}
+
+}  // namespace game

@@ -1,0 +1,17 @@
+#pragma once
+// The crafting-resource manager as the start-up sees it; resources come with the items subsystem.
+#include "engine/core/GameObject.hpp"
+
+namespace game {
+
+class ResourceManager : public engine::Component {
+ public:
+  static ResourceManager* Instance() { return instance_.Get(); }
+  static void Reset() { instance_.Reset(); }
+  virtual void LoadResources() {}
+
+ protected:
+  static inline engine::Ref<ResourceManager> instance_;
+};
+
+}  // namespace game

@@ -1,0 +1,53 @@
+#pragma once
+// A save store on a temporary preferences file, a test cipher setting and fake game services.
+#include <filesystem>
+#include <memory>
+
+#include "engine/platform/FakeGameServices.hpp"
+#include "engine/platform/GameServicesModule.hpp"
+#include "engine/platform/PreferencesStore.hpp"
+#include "engine/platform/UserData.hpp"
+#include "game/core/GPSLoader/EncryptionHelper.hpp"
+#include "game/core/GPSLoader/VoziDAZ.hpp"
+#include "game/core/GPSLoader/VoziDAZLoader.hpp"
+#include "tests/support/EngineTest.hpp"
+#include "tests/support/TestPaths.hpp"
+
+class SaveFixture : public testsupport::EngineTest {
+ protected:
+  static constexpr const char* kKey = "0123456789abcdef0123456789ABCDEF";
+  static constexpr const char* kIv = "fedcba9876543210";
+
+  std::filesystem::path dir;
+  std::filesystem::path prefsFile;
+  engine::FakeGameServices* cloud = nullptr;
+
+  void SetUp() override {
+    EngineTest::SetUp();
+    dir = testsupport::MakeTempDir("save");
+    prefsFile = dir / "preferences.json";
+    engine::UserData::SetFolder(dir);
+    engine::PreferencesStore::Open(prefsFile);
+    game::EncryptionHelper::Configure(kKey, kIv);
+    auto fake = std::make_unique<engine::FakeGameServices>();
+    cloud = fake.get();
+    engine::GameServices::SetInstance(std::move(fake));
+    world->AddModule<engine::GameServicesModule>();
+  }
+  void TearDown() override {
+    EngineTest::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+
+  // The store as the loader leaves it after a local start with its data applied.
+  void StartLocal() {
+    game::VoziDAZ::Initialize(false, nullptr);
+    game::VoziDAZ::MarkLoadedDataApplied();
+  }
+  // Forgets everything in memory and opens the same preferences file again, as a restart does.
+  void Restart() {
+    game::VoziDAZ::Reset();
+    engine::PreferencesStore::Open(prefsFile);
+  }
+  std::string StoredLocal() { return engine::PreferencesStore::GetString(game::VoziDAZ::LOCAL_SAVE_KEY); }
+};
