@@ -10,6 +10,7 @@
 
 namespace engine {
 
+using Json = nlohmann::ordered_json;
 using OrderedJson = nlohmann::ordered_json;
 
 struct DataAsset {

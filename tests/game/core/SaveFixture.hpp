@@ -26,6 +26,16 @@ class SaveFixture : public testsupport::EngineTest {
     EngineTest::SetUp();
     dir = testsupport::MakeTempDir("save");
     prefsFile = dir / "preferences.json";
+    Boot();
+  }
+  // A new process on the same user folder: every static and the world start afresh.
+  void Relaunch() {
+    world.reset();
+    testsupport::ResetStatics();
+    world = std::make_unique<engine::World>();
+    Boot();
+  }
+  void Boot() {
     engine::UserData::SetFolder(dir);
     engine::PreferencesStore::Open(prefsFile);
     game::EncryptionHelper::Configure(kKey, kIv);
