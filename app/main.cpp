@@ -1,8 +1,11 @@
-#include <cstdio>
-
+#include "engine/backend/sdl/App.hpp"
+#include "game/content/Content.hpp"
 #include "game/content/GameInfo.hpp"
 
 int main() {
-  std::printf("%s\n", game::kGameTitle);
-  return 0;
+  engine::AppConfig config;
+  config.title = game::kGameTitle;
+  config.registerContent = game::RegisterContent;
+  config.firstScene = game::kFirstScene;
+  return engine::App::Run(config);
 }

@@ -14,6 +14,7 @@ enum class InputEventType {
   KeyUp,
   TextInput,
   FocusLost,    // all keys and touches are released
+  Wheel,        // mouse wheel or touchpad scroll: wheelX/wheelY in notches, y positive away from the user
 };
 
 // Keys by name: "a".."z", "0".."9", "space", "escape", "return", "tab", "backspace",
@@ -22,8 +23,9 @@ struct InputEvent {
   InputEventType type = InputEventType::PointerMove;
   int pointerId = 0;  // 0 is the mouse; touches use their own ids
   float x = 0, y = 0;
-  std::string key;
+  std::string key;  // key name, or the UTF-8 text of TextInput
   bool repeat = false;
+  float wheelX = 0, wheelY = 0;
 };
 
 }  // namespace engine

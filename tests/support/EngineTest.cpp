@@ -6,7 +6,14 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Templates.hpp"
+#include "engine/audio/AudioClip.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/physics/Physics2D.hpp"
+#include "engine/render/AnimatorController.hpp"
+#include "engine/render/ParticleSystemRenderer.hpp"
+#include "engine/render/Screen.hpp"
+#include "engine/render/SortingLayer.hpp"
+#include "engine/render/TextureCache.hpp"
 #include "engine/platform/Analytics.hpp"
 #include "engine/platform/AtomicFile.hpp"
 #include "engine/platform/Clock.hpp"
@@ -33,6 +40,13 @@ void ResetStatics() {
   engine::Templates::Reset();
   engine::DataAssets::Reset();
   engine::AssetPaths::Reset();
+  engine::Physics2D::ResetStatics();
+  engine::TextureCache::Reset();
+  engine::SortingLayer::Reset();
+  engine::Screen::Reset();
+  engine::AudioClip::Reset();
+  engine::AnimatorController::Reset();
+  engine::ParticleSystemRenderer::Reset();
   engine::Random::Reset();
   engine::ShuffleRandom::Reset();
   engine::Clock::Reset();

@@ -1,0 +1,201 @@
+#include "engine/backend/sdl/SdlRenderDevice.hpp"
+
+#include <SDL.h>
+
+#include <algorithm>
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/render/Texture.hpp"
+
+namespace engine {
+
+namespace {
+uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+}  // namespace
+
+SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface)
+    : renderer_(renderer), ownsRenderer_(ownsRenderer), surface_(surface) {
+  if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+}
+
+SdlRenderDevice::~SdlRenderDevice() {
+  Texture::ForgetDevice(this);
+  for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
+  textures_.clear();
+  if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
+  if (surface_) SDL_FreeSurface(surface_);
+}
+
+std::unique_ptr<SdlRenderDevice> SdlRenderDevice::CreateOffscreen(int width, int height) {
+  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormat(0, std::max(1, width), std::max(1, height), 32,
+                                                        SDL_PIXELFORMAT_RGBA32);
+  if (!surface) {
+    Log::Error(std::string("Offscreen drawing surface could not be made: ") + SDL_GetError());
+    return nullptr;
+  }
+  SDL_Renderer* renderer = SDL_CreateSoftwareRenderer(surface);
+  if (!renderer) {
+    Log::Error(std::string("Offscreen software renderer could not be made: ") + SDL_GetError());
+    SDL_FreeSurface(surface);
+    return nullptr;
+  }
+  return std::make_unique<SdlRenderDevice>(renderer, true, surface);
+}
+
+int SdlRenderDevice::Width() const {
+  if (auto it = textures_.find(target_); it != textures_.end()) return it->second.width;
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return w;
+}
+
+int SdlRenderDevice::Height() const {
+  if (auto it = textures_.find(target_); it != textures_.end()) return it->second.height;
+  int w = 0, h = 0;
+  if (renderer_) SDL_GetRendererOutputSize(renderer_, &w, &h);
+  return h;
+}
+
+TextureId SdlRenderDevice::CreateTexture(int width, int height, const uint8_t* rgba, bool renderTarget) {
+  if (!renderer_ || width <= 0 || height <= 0) return 0;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
+                                           renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
+                                           width, height);
+  if (!texture) {
+    Log::Error("Texture of " + std::to_string(width) + "x" + std::to_string(height) +
+               " could not be made: " + SDL_GetError());
+    return 0;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  if (rgba) {
+    SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+  } else if (renderTarget) {
+    SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+    SDL_SetRenderTarget(renderer_, texture);
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+    SDL_RenderClear(renderer_);
+    SDL_SetRenderTarget(renderer_, previous);
+  }
+  TextureId id = nextId_++;
+  textures_[id] = {texture, width, height, renderTarget};
+  return id;
+}
+
+void SdlRenderDevice::UpdateTexture(TextureId id, const uint8_t* rgba) {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || !rgba) return;
+  SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4);
+}
+
+void SdlRenderDevice::DestroyTexture(TextureId id) {
+  auto it = textures_.find(id);
+  if (it == textures_.end()) return;
+  if (target_ == id) SetRenderTarget(0);
+  SDL_DestroyTexture(it->second.texture);
+  textures_.erase(it);
+}
+
+void SdlRenderDevice::SetRenderTarget(TextureId target) {
+  if (!renderer_) return;
+  auto it = textures_.find(target);
+  if (target != 0 && (it == textures_.end() || !it->second.target)) {
+    Log::Error("SetRenderTarget: texture " + std::to_string(target) + " is not a render target");
+    target = 0;
+  }
+  SDL_SetRenderTarget(renderer_, target ? it->second.texture : nullptr);
+  target_ = target;
+}
+
+void SdlRenderDevice::Clear(Color color) {
+  if (!renderer_) return;
+  SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+  SDL_RenderClear(renderer_);
+}
+
+void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 center, Vector2 size,
+                                  float rotationDegrees, bool flipX, bool flipY, Color tint) {
+  auto it = textures_.find(texture);
+  if (!renderer_ || it == textures_.end() || tint.a <= 0) return;
+  if (size.x < 0) {
+    size.x = -size.x;
+    flipX = !flipX;
+  }
+  if (size.y < 0) {
+    size.y = -size.y;
+    flipY = !flipY;
+  }
+  if (size.x <= 0 || size.y <= 0) return;
+  SDL_Texture* t = it->second.texture;
+  SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+  SDL_SetTextureAlphaMod(t, Byte(tint.a));
+  SDL_Rect s{src.x, src.y, src.w, src.h};
+  SDL_FRect d{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // Ours turns counter-clockwise on screen, SDL's clockwise.
+  if (rotationDegrees == 0 && flip == 0)
+    SDL_RenderCopyF(renderer_, t, &s, &d);
+  else
+    SDL_RenderCopyExF(renderer_, t, &s, &d, -rotationDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+}
+
+void SdlRenderDevice::FillRect(Rect rect, Color color) {
+  if (!renderer_ || color.a <= 0) return;
+  SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+  SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+  SDL_RenderFillRectF(renderer_, &r);
+}
+
+void SdlRenderDevice::DrawLine(Vector2 a, Vector2 b, Color color) {
+  if (!renderer_ || color.a <= 0) return;
+  SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
+  SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+}
+
+void SdlRenderDevice::SetClip(std::optional<PixelRect> clip) {
+  if (!renderer_) return;
+  if (!clip) {
+    SDL_RenderSetClipRect(renderer_, nullptr);
+    return;
+  }
+  SDL_Rect r{clip->x, clip->y, std::max(0, clip->w), std::max(0, clip->h)};
+  SDL_RenderSetClipRect(renderer_, &r);
+}
+
+bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) {
+  if (!renderer_) return false;
+  width = Width();
+  height = Height();
+  if (width <= 0 || height <= 0) return false;
+  rgba.assign(static_cast<size_t>(width) * height * 4, 0);
+  if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, rgba.data(), width * 4) != 0) {
+    Log::Error(std::string("Reading the frame failed: ") + SDL_GetError());
+    return false;
+  }
+  return true;
+}
+
+void SdlRenderDevice::Present() {
+  if (renderer_) SDL_RenderPresent(renderer_);
+}
+
+std::string SdlRenderDevice::RendererName() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return "none";
+  return info.name ? info.name : "unknown";
+}
+
+bool SdlRenderDevice::IsSoftware() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return true;
+  return (info.flags & SDL_RENDERER_SOFTWARE) != 0 || std::string(info.name ? info.name : "") == "software";
+}
+
+bool SdlRenderDevice::HasVsync() const {
+  SDL_RendererInfo info;
+  if (!renderer_ || SDL_GetRendererInfo(renderer_, &info) != 0) return false;
+  return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
+}
+
+}  // namespace engine

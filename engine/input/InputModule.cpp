@@ -1,0 +1,9 @@
+#include "engine/input/InputModule.hpp"
+
+#include "engine/input/Input.hpp"
+
+namespace engine {
+
+void InputModule::OnBeginFrame(World&) { Input::BeginFrame(); }
+
+}  // namespace engine

@@ -1,0 +1,16 @@
+#pragma once
+// Size of the window's drawable area in pixels, as game and UI code read it. The render module
+// (or the platform, on resize) keeps it current; without a window it stays at the start size.
+namespace engine {
+
+class Screen {
+ public:
+  static int width();
+  static int height();
+  static void SetSize(int width, int height);
+  static bool fullScreen();
+  static void SetFullScreenFlag(bool value);  // what the platform reports; it does not resize
+  static void Reset();
+};
+
+}  // namespace engine
