@@ -13,7 +13,7 @@ namespace {
 
 struct TouchRecord {
   Touch touch;
-  Vector2 frameStart;    // position when the frame began, for the delta
+  Vector2 frameStart;  // position when the frame began, for the delta
   bool held = true;
   bool endNextFrame = false;  // went down and up within one frame: Began now, Ended next frame
 };
@@ -28,6 +28,7 @@ struct State {
   Vector2 scroll;
   bool mousePresent = false;
   int primary = -1;  // finger acting as mouse button 0, -1 when up
+  int lastPrimary = 0;
   bool primaryDown = false, primaryUp = false;
   std::set<std::string, std::less<>> unknownAxesLogged;
 };
@@ -66,7 +67,7 @@ void Apply(const InputEvent& e) {
       fresh.frameStart = pos;
       s.records.push_back(fresh);
       if (s.primary < 0) {
-        s.primary = e.pointerId;
+        s.primary = s.lastPrimary = e.pointerId;
         s.primaryDown = true;
       }
       if (e.pointerId == 0 || e.pointerId == s.primary) s.mouse = pos;
@@ -107,9 +108,7 @@ void Apply(const InputEvent& e) {
       if (s.held.erase(k)) s.up.insert(k);
       break;
     }
-    case InputEventType::TextInput:
-      s.text += e.key;
-      break;
+    case InputEventType::TextInput: s.text += e.key; break;
     case InputEventType::FocusLost:
       for (auto& k : s.held) s.up.insert(k);
       s.held.clear();
@@ -121,9 +120,7 @@ void Apply(const InputEvent& e) {
       }
       if (s.primary >= 0) ReleasePrimary(s.primary);
       break;
-    case InputEventType::Wheel:
-      s.scroll += Vector2{e.wheelX, e.wheelY};
-      break;
+    case InputEventType::Wheel: s.scroll += Vector2{e.wheelX, e.wheelY}; break;
   }
 }
 
@@ -181,6 +178,7 @@ bool Input::GetMouseButton(int button) { return button == 0 && S().primary >= 0;
 bool Input::GetMouseButtonUp(int button) { return button == 0 && S().primaryUp; }
 Vector2 Input::mousePosition() { return S().mouse; }
 bool Input::mousePresent() { return S().mousePresent; }
+int Input::primaryPointerId() { return S().primary >= 0 ? S().primary : S().lastPrimary; }
 Vector2 Input::mouseScrollDelta() { return S().scroll; }
 
 bool Input::GetKeyDown(std::string_view key) { return S().down.count(NormalizeKey(key)) > 0; }
@@ -213,11 +211,23 @@ std::string Input::NormalizeKey(std::string_view key) {
     const char* to;
   };
   static const Alias aliases[] = {
-      {"leftarrow", "left"},   {"rightarrow", "right"},    {"uparrow", "up"},          {"downarrow", "down"},
-      {"enter", "return"},     {"esc", "escape"},          {"spacebar", "space"},      {" ", "space"},
-      {"leftshift", "left shift"}, {"rightshift", "right shift"}, {"leftcontrol", "left ctrl"},
-      {"leftctrl", "left ctrl"},   {"rightcontrol", "right ctrl"}, {"rightctrl", "right ctrl"},
-      {"leftalt", "left alt"},     {"rightalt", "right alt"},     {"del", "delete"},
+      {"leftarrow", "left"},
+      {"rightarrow", "right"},
+      {"uparrow", "up"},
+      {"downarrow", "down"},
+      {"enter", "return"},
+      {"esc", "escape"},
+      {"spacebar", "space"},
+      {" ", "space"},
+      {"leftshift", "left shift"},
+      {"rightshift", "right shift"},
+      {"leftcontrol", "left ctrl"},
+      {"leftctrl", "left ctrl"},
+      {"rightcontrol", "right ctrl"},
+      {"rightctrl", "right ctrl"},
+      {"leftalt", "left alt"},
+      {"rightalt", "right alt"},
+      {"del", "delete"},
   };
   for (const Alias& a : aliases)
     if (k == a.from) return a.to;

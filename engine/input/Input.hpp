@@ -43,6 +43,8 @@ class Input {
   static bool GetMouseButton(int button);
   static bool GetMouseButtonUp(int button);
   static Vector2 mousePosition();
+  // The finger acting as mouse button 0 (0 for the mouse itself); the last one when none is down.
+  static int primaryPointerId();
   // A mouse has reported itself (touch-only devices never do), so hovering means something.
   static bool mousePresent();
   // Wheel notches this frame (y positive away from the user).

@@ -13,8 +13,8 @@
 namespace engine {
 
 struct AtlasGlyph {
-  int page = -1;    // -1 for glyphs without pixels (spaces)
-  PixelRect rect;   // in the page, origin top-left
+  int page = -1;   // -1 for glyphs without pixels (spaces)
+  PixelRect rect;  // in the page, origin top-left
   int offsetX = 0, offsetY = 0, advance = 0;
 };
 

@@ -81,7 +81,9 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 point) const {
   if (!world) return hits;
   std::vector<bool> insideClips;  // the point is inside every mask so far
   CanvasWalk::Visitor v;
-  v.pushClip = [&](const Rect& r) { insideClips.push_back((insideClips.empty() || insideClips.back()) && r.Contains(point)); };
+  v.pushClip = [&](const Rect& r) {
+    insideClips.push_back((insideClips.empty() || insideClips.back()) && r.Contains(point));
+  };
   v.popClip = [&] {
     if (!insideClips.empty()) insideClips.pop_back();
   };
@@ -104,13 +106,13 @@ GameObject* EventSystem::RaycastTopmost(Vector2 point) const {
 }
 
 bool EventSystem::IsPointerOverGameObject(int pointerId) const {
-  if (pointerId < 0) pointerId = 0;
+  if (pointerId < 0) pointerId = Input::primaryPointerId();
   auto it = pointers_.find(pointerId);
   return it != pointers_.end() && it->second.data.pointerCurrentRaycast.Get() != nullptr;
 }
 
 const PointerEventData* EventSystem::GetPointerData(int pointerId) const {
-  auto it = pointers_.find(pointerId < 0 ? 0 : pointerId);
+  auto it = pointers_.find(pointerId < 0 ? Input::primaryPointerId() : pointerId);
   return it == pointers_.end() ? nullptr : &it->second.data;
 }
 
@@ -250,8 +252,7 @@ void EventSystem::ProcessRelease(Pointer& p, GameObject* hit, bool isMouse) {
   pressed = d.pointerPress.Get();
   if (pressed && pressed == clickHandler && d.eligibleForClick)
     Execute<IPointerClickHandler>(pressed, [&](IPointerClickHandler& h) { h.OnPointerClick(d); });
-  if (d.pointerDrag && d.dragging)
-    ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(d); });
+  if (d.pointerDrag && d.dragging) ExecuteHierarchy<IDropHandler>(hit, [&](IDropHandler& h) { h.OnDrop(d); });
   d.eligibleForClick = false;
   d.pointerPress = nullptr;
   d.rawPointerPress = nullptr;

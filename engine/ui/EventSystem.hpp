@@ -30,8 +30,9 @@ class EventSystem : public WorldModule {
   float pixelDragThreshold = 10;
   bool sendNavigationEvents = false;
 
-  // Whether the pointer (0 the mouse, a finger id for a touch; -1 means the mouse) is over a UI
-  // raycast target now. A touch that ended this frame still answers for this frame.
+  // Whether the pointer (0 the mouse, a finger id for a touch; -1 the primary pointer, i.e. the
+  // mouse or the finger acting as it) is over a UI raycast target now. A touch that ended this
+  // frame still answers for this frame.
   bool IsPointerOverGameObject(int pointerId = -1) const;
   // The topmost raycast target at a screen point (window pixels), or none.
   GameObject* RaycastTopmost(Vector2 screenPoint) const;
@@ -47,7 +48,7 @@ class EventSystem : public WorldModule {
   struct Pointer {
     PointerEventData data;
     std::vector<Ref<GameObject>> hovered;
-    bool active = false;   // pressed now
+    bool active = false;  // pressed now
     bool endedThisFrame = false;
     bool seenThisFrame = false;
   };

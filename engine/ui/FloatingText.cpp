@@ -114,7 +114,8 @@ void FloatingText::Draw(RenderDevice& device, const RenderContext& camera) {
     Vector2 topLeft{std::round(center.x - width / 2), std::round(center.y - height / 2)};
     if (e.style.shadow) {
       float d = static_cast<float>(std::max(1, face.scale));
-      font->DrawText(device, e.text, topLeft + Vector2{d, d}, px, style, Color(0, 0, 0, 0.75f * alpha * e.style.color.a));
+      font->DrawText(device, e.text, topLeft + Vector2{d, d}, px, style,
+                     Color(0, 0, 0, 0.75f * alpha * e.style.color.a));
     }
     Color c = e.style.color;
     c.a *= alpha;

@@ -19,7 +19,7 @@ struct FloatingTextStyle {
   float rise = 1;          // world units over the whole life, easing out
   float fadeStart = 0.5f;  // part of the life after which it fades
   bool bold = false;
-  bool shadow = true;      // a dark copy one pixel down-right keeps it readable on any ground
+  bool shadow = true;  // a dark copy one pixel down-right keeps it readable on any ground
 };
 
 class FloatingText : public WorldModule {

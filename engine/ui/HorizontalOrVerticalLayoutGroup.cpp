@@ -8,7 +8,7 @@
 namespace engine {
 
 void HorizontalOrVerticalLayoutGroup::ChildSizes(const RectTransform& child, int axis, float& min, float& preferred,
-                                                  float& flexible) const {
+                                                 float& flexible) const {
   bool control = axis == 0 ? childControlWidth : childControlHeight;
   bool expand = axis == 0 ? childForceExpandWidth : childForceExpandHeight;
   if (!control) {
@@ -82,7 +82,8 @@ void HorizontalOrVerticalLayoutGroup::SetChildrenAlongAxis(int axis) {
       flexibleMultiplier = surplus / totals.flexible;
   }
   float minMaxLerp = 0;
-  if (totals.min != totals.preferred) minMaxLerp = std::clamp((size - totals.min) / (totals.preferred - totals.min), 0.0f, 1.0f);
+  if (totals.min != totals.preferred)
+    minMaxLerp = std::clamp((size - totals.min) / (totals.preferred - totals.min), 0.0f, 1.0f);
   for (RectTransform* child : children) {
     float min = 0, pref = 0, flex = 0;
     ChildSizes(*child, axis, min, pref, flex);

@@ -18,10 +18,10 @@ struct PointerEventData {
   bool dragging = false;
   bool eligibleForClick = false;
   bool useDragThreshold = true;
-  Ref<GameObject> pointerEnter;      // hovered object (the topmost raycast target under the pointer)
-  Ref<GameObject> pointerPress;      // the object that handled the press
-  Ref<GameObject> rawPointerPress;   // what was under the pointer at the press
-  Ref<GameObject> pointerDrag;       // the object receiving drag events
+  Ref<GameObject> pointerEnter;           // hovered object (the topmost raycast target under the pointer)
+  Ref<GameObject> pointerPress;           // the object that handled the press
+  Ref<GameObject> rawPointerPress;        // what was under the pointer at the press
+  Ref<GameObject> pointerDrag;            // the object receiving drag events
   Ref<GameObject> pointerCurrentRaycast;  // topmost raycast target under the pointer now
   Ref<GameObject> pointerPressRaycast;    // the same at the press
   // Handlers may mark the event used (the system does not read it; widgets may).

@@ -149,7 +149,7 @@ void RectTransform::SetScreenPosition(Vector2 screen) {
 }
 
 bool RectTransform::ScreenPointToLocalPointInRectangle(const RectTransform* rect, Vector2 screenPoint,
-                                                        Vector2& localPoint) {
+                                                       Vector2& localPoint) {
   if (!rect) return false;
   Vector2 s = rect->PixelScale();
   if (s.x == 0 || s.y == 0) return false;

@@ -36,7 +36,10 @@ class RectTransform : public UiBehaviour {
 
   // The rectangle in local space (x, y = bottom-left, relative to the pivot).
   Rect rect() const;
-  Vector2 size() const { Rect r = rect(); return {r.width, r.height}; }
+  Vector2 size() const {
+    Rect r = rect();
+    return {r.width, r.height};
+  }
   // The parent rectangle this one is anchored in (the screen, in pixels, at the root).
   RectTransform* parentRect() const;
   // The root canvas this object is drawn by; none outside any canvas.

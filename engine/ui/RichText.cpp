@@ -49,7 +49,8 @@ std::optional<Tag> ReadTag(std::string_view text, size_t pos) {
   if (eq != std::string_view::npos) {
     if (tag.closing) return std::nullopt;
     std::string_view v = body.substr(eq + 1);
-    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front()) v = v.substr(1, v.size() - 2);
+    if (v.size() >= 2 && (v.front() == '"' || v.front() == '\'') && v.back() == v.front())
+      v = v.substr(1, v.size() - 2);
     if (v.empty()) return std::nullopt;
     tag.value = std::string(v);
   }
@@ -78,12 +79,11 @@ std::optional<Color> RichText::ParseColor(std::string_view v) {
     uint32_t rgb;
   };
   static const Named names[] = {
-      {"aqua", 0x00FFFF},   {"black", 0x000000},  {"blue", 0x0000FF},     {"brown", 0xA52A2A},
-      {"cyan", 0x00FFFF},   {"darkblue", 0x0000A0}, {"fuchsia", 0xFF00FF}, {"green", 0x008000},
-      {"grey", 0x808080},   {"gray", 0x808080},   {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},
-      {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},    {"olive", 0x808000},
-      {"orange", 0xFFA500}, {"purple", 0x800080}, {"red", 0xFF0000},      {"silver", 0xC0C0C0},
-      {"teal", 0x008080},   {"white", 0xFFFFFF},  {"yellow", 0xFFFF00},
+      {"aqua", 0x00FFFF},      {"black", 0x000000},   {"blue", 0x0000FF},    {"brown", 0xA52A2A},  {"cyan", 0x00FFFF},
+      {"darkblue", 0x0000A0},  {"fuchsia", 0xFF00FF}, {"green", 0x008000},   {"grey", 0x808080},   {"gray", 0x808080},
+      {"lightblue", 0xADD8E6}, {"lime", 0x00FF00},    {"magenta", 0xFF00FF}, {"maroon", 0x800000}, {"navy", 0x000080},
+      {"olive", 0x808000},     {"orange", 0xFFA500},  {"purple", 0x800080},  {"red", 0xFF0000},    {"silver", 0xC0C0C0},
+      {"teal", 0x008080},      {"white", 0xFFFFFF},   {"yellow", 0xFFFF00},
   };
   std::string lower = Lower(v);
   for (const Named& n : names)

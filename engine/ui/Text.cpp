@@ -58,9 +58,9 @@ const TextLayoutResult& Text::Cached(Cache& c, float widthPx, float heightPx, bo
 std::vector<Font::PlacedGlyph> Text::LayoutGlyphs() const {
   Rect r = rectTransform().ScreenRect();
   PixelRect px = UiDrawContext::Snap(r);
-  const TextLayoutResult& layout = Cached(drawCache_, static_cast<float>(px.w), static_cast<float>(px.h),
-                                          horizontalOverflow == HorizontalOverflow::Wrap,
-                                          verticalOverflow == VerticalOverflow::Truncate);
+  const TextLayoutResult& layout =
+      Cached(drawCache_, static_cast<float>(px.w), static_cast<float>(px.h),
+             horizontalOverflow == HorizontalOverflow::Wrap, verticalOverflow == VerticalOverflow::Truncate);
   std::vector<Font::PlacedGlyph> glyphs = layout.glyphs;
   for (auto& g : glyphs) {
     g.x += static_cast<float>(px.x);
@@ -93,14 +93,15 @@ float Text::preferredHeight() const {
   float ppu = rectTransform().PixelScale().y;
   bool wrap = horizontalOverflow == HorizontalOverflow::Wrap;
   float widthPx = static_cast<float>(UiDrawContext::Snap(rectTransform().ScreenRect()).w);
-  const TextLayoutResult& m = wrap ? Cached(heightCache_, widthPx, 1e9f, true, true) : Cached(widthCache_, 0, 0, false, false);
+  const TextLayoutResult& m =
+      wrap ? Cached(heightCache_, widthPx, 1e9f, true, true) : Cached(widthCache_, 0, 0, false, false);
   return ppu > 0 ? std::ceil(m.height) / ppu : 0;
 }
 
 int Text::LineCount() const {
   PixelRect px = UiDrawContext::Snap(rectTransform().ScreenRect());
-  return Cached(drawCache_, static_cast<float>(px.w), static_cast<float>(px.h), horizontalOverflow == HorizontalOverflow::Wrap,
-                verticalOverflow == VerticalOverflow::Truncate)
+  return Cached(drawCache_, static_cast<float>(px.w), static_cast<float>(px.h),
+                horizontalOverflow == HorizontalOverflow::Wrap, verticalOverflow == VerticalOverflow::Truncate)
       .lineCount;
 }
 

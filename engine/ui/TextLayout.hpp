@@ -25,9 +25,9 @@ struct TextLayoutSettings {
 
 struct TextLayoutResult {
   std::vector<Font::PlacedGlyph> glyphs;  // without spaces
-  float width = 0;   // widest line, pixels
-  float height = 0;  // all lines, pixels (before truncation)
-  int lineCount = 0; // lines shown
+  float width = 0;                        // widest line, pixels
+  float height = 0;                       // all lines, pixels (before truncation)
+  int lineCount = 0;                      // lines shown
 };
 
 class TextLayout {

@@ -26,7 +26,8 @@ void CopyObject(const GameObject& from, GameObject& to, UiCloneMap& map, std::ve
     if (!ui) {
       std::string kind = typeid(*c).name();
       if (skipped.insert(kind).second)
-        Log::Info("UiClone: a component of kind " + kind + " on '" + from.name + "' is not a UI component and is not copied");
+        Log::Info("UiClone: a component of kind " + kind + " on '" + from.name +
+                  "' is not a UI component and is not copied");
       continue;
     }
     std::unique_ptr<UiBehaviour> copy = ui->Clone();

@@ -8,6 +8,9 @@
 #include "engine/core/Templates.hpp"
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/render/Font.hpp"
+#include "engine/ui/UiSkin.hpp"
 #include "engine/physics/Physics2D.hpp"
 #include "engine/render/AnimatorController.hpp"
 #include "engine/render/ParticleSystemRenderer.hpp"
@@ -40,6 +43,9 @@ void ResetStatics() {
   engine::Templates::Reset();
   engine::DataAssets::Reset();
   engine::AssetPaths::Reset();
+  engine::Input::Reset();
+  engine::Font::Reset();
+  engine::UiSkin::Reset();
   engine::Physics2D::ResetStatics();
   engine::TextureCache::Reset();
   engine::SortingLayer::Reset();

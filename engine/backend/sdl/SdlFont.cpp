@@ -47,7 +47,8 @@ class SdlFontFace : public FontFace {
     SDL_Color white{255, 255, 255, 255};
     SDL_Surface* s = TTF_RenderGlyph32_Blended(font_, static_cast<Uint32>(c), white);
     if (!s) return false;
-    SDL_Surface* argb = s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
+    SDL_Surface* argb =
+        s->format->format == SDL_PIXELFORMAT_ARGB8888 ? s : SDL_ConvertSurfaceFormat(s, SDL_PIXELFORMAT_ARGB8888, 0);
     if (!argb) {
       SDL_FreeSurface(s);
       return false;
@@ -60,7 +61,8 @@ class SdlFontFace : public FontFace {
     out.alpha.resize(static_cast<size_t>(out.width * out.height));
     for (int y = 0; y < out.height; ++y) {
       auto* row = reinterpret_cast<const Uint32*>(static_cast<const uint8_t*>(argb->pixels) + y * argb->pitch);
-      for (int x = 0; x < out.width; ++x) out.alpha[static_cast<size_t>(y * out.width + x)] = static_cast<uint8_t>(row[x] >> 24);
+      for (int x = 0; x < out.width; ++x)
+        out.alpha[static_cast<size_t>(y * out.width + x)] = static_cast<uint8_t>(row[x] >> 24);
     }
     if (SDL_MUSTLOCK(argb)) SDL_UnlockSurface(argb);
     if (argb != s) SDL_FreeSurface(argb);

@@ -1,11 +1,12 @@
 // Per-frame input: key edges, virtual axes, touches with the mouse as finger 0.
+#include "engine/input/Input.hpp"
+
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.hpp"
-#include "engine/input/Input.hpp"
 #include "engine/input/InputModule.hpp"
 #include "tests/support/EngineTest.hpp"
 
@@ -85,8 +86,9 @@ TEST_F(InputTest, AxesCombineRawKeys) {
     float horizontal, vertical;
   };
   const Case cases[] = {
-      {{}, 0, 0},          {{"a", "d"}, 0, 0},        {{"w", "d"}, 1, 1},   {{"left"}, -1, 0},
-      {{"s", "down"}, 0, -1}, {{"a", "right"}, 0, 0}, {{"up", "s"}, 0, 0}, {{"a", "w"}, -1, 1},
+      {{}, 0, 0},          {{"a", "d"}, 0, 0},     {{"w", "d"}, 1, 1},
+      {{"left"}, -1, 0},   {{"s", "down"}, 0, -1}, {{"a", "right"}, 0, 0},
+      {{"up", "s"}, 0, 0}, {{"a", "w"}, -1, 1},
   };
   for (const Case& c : cases) {
     Input::Reset();

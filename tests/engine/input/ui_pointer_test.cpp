@@ -44,7 +44,8 @@ class WorldTaps : public Component {
   void Update() override {
     if (Input::GetMouseButtonDown(0) && !EventSystem::current()->IsPointerOverGameObject()) ++taps;
     for (const Touch& t : Input::touches())
-      if (t.fingerId != 0 && t.phase == TouchPhase::Began && !EventSystem::current()->IsPointerOverGameObject(t.fingerId))
+      if (t.fingerId != 0 && t.phase == TouchPhase::Began &&
+          !EventSystem::current()->IsPointerOverGameObject(t.fingerId))
         ++fingerTaps;
   }
   int fingerTaps = 0;
@@ -81,6 +82,16 @@ TEST_F(UiPointerTest, DragOnTheStickReachesItAndNotTheWorld) {
   Click({900, 100});
   EXPECT_EQ(world_->taps, 1) << "a tap away from the UI reaches the world";
   EXPECT_EQ(stick->downs, 1);
+}
+
+TEST_F(UiPointerTest, AFingerActingAsTheMouseIsJudgedWithoutItsId) {
+  Press(centre, 4);
+  EXPECT_TRUE(Input::GetMouseButtonDown(0));
+  EXPECT_TRUE(events->IsPointerOverGameObject());
+  Release(centre, 4);
+  Press({900, 300}, 8);
+  EXPECT_FALSE(events->IsPointerOverGameObject());
+  EXPECT_EQ(world_->taps, 1);
 }
 
 TEST_F(UiPointerTest, EachFingerIsJudgedByWhatIsUnderIt) {

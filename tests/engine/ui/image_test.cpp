@@ -1,10 +1,11 @@
 // Image drawing, checked on what it asks of the device: fills, nine slices, aspect.
+#include "engine/ui/Image.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
 
 #include "engine/render/Texture.hpp"
-#include "engine/ui/Image.hpp"
 #include "tests/engine/ui/UiTestSupport.hpp"
 
 namespace {
@@ -32,7 +33,8 @@ TEST(ImageRadialTest, SectorTestAgreesWithTheAngleDefinition) {
             // Skip points within a hair of the sector's edges, where rounding may go either way.
             const float start[] = {-90, 0, 90, 180};
             float edge = std::fmod(std::fabs(angle - start[origin]) + 360.0f, 360.0f);
-            float edge2 = std::fmod(std::fabs(angle - (start[origin] + (clockwise ? -1 : 1) * amount * 360)) + 720.0f, 360.0f);
+            float edge2 =
+                std::fmod(std::fabs(angle - (start[origin] + (clockwise ? -1 : 1) * amount * 360)) + 720.0f, 360.0f);
             if (std::min(edge, 360 - edge) < 0.5f || std::min(edge2, 360 - edge2) < 0.5f) continue;
             ASSERT_EQ(Image::RadialFilled(n, amount, origin, clockwise), ReferenceRadial(n, amount, origin, clockwise))
                 << "amount " << amount << " origin " << origin << " cw " << clockwise << " at " << x << "," << y;

@@ -99,7 +99,7 @@ TEST_F(RectLayoutTest, CanvasScalesWithTheScreen) {
     int w, h;
     float match, scale;
   };
-  const Case cases[] = {{1280, 720, 0.5f, 1}, {2560, 1440, 0.5f, 2}, {1280, 1440, 0, 1},
+  const Case cases[] = {{1280, 720, 0.5f, 1}, {2560, 1440, 0.5f, 2},        {1280, 1440, 0, 1},
                         {1280, 1440, 1, 2},   {1280, 1440, 0.5f, 1.41421f}, {640, 360, 0.5f, 0.5f}};
   for (const Case& c : cases) {
     Screen::SetSize(c.w, c.h);

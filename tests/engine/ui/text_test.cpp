@@ -1,4 +1,6 @@
 // Rich text, text layout, the pixel font and floating texts.
+#include "engine/ui/Text.hpp"
+
 #include <gtest/gtest.h>
 
 #include "engine/backend/sdl/SdlFont.hpp"
@@ -8,7 +10,6 @@
 #include "engine/render/Utf8.hpp"
 #include "engine/ui/FloatingText.hpp"
 #include "engine/ui/RichText.hpp"
-#include "engine/ui/Text.hpp"
 #include "engine/ui/TextLayout.hpp"
 #include "tests/engine/ui/UiTestSupport.hpp"
 
@@ -68,7 +69,9 @@ TEST(RichTextTest, NamedColoursAndEscapedLineBreaks) {
 TEST(Utf8Test, MalformedBytesBecomeReplacementMarks) {
   EXPECT_EQ(Utf8::Decode("Жa"), (std::u32string{0x416, 'a'}));
   EXPECT_EQ(Utf8::Decode("\xD0"), (std::u32string{0xFFFD}));
-  EXPECT_EQ(Utf8::Decode("\xFF" "b"), (std::u32string{0xFFFD, 'b'}));
+  EXPECT_EQ(Utf8::Decode("\xFF"
+                         "b"),
+            (std::u32string{0xFFFD, 'b'}));
   EXPECT_EQ(Utf8::Decode("\xC0\x80"), (std::u32string{0xFFFD})) << "overlong forms are refused";
 }
 

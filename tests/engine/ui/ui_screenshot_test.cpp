@@ -9,6 +9,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/ContentSizeFitter.hpp"
+#include "engine/ui/FloatingText.hpp"
 #include "engine/ui/GridLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/LayoutElement.hpp"
@@ -222,6 +223,38 @@ TEST_F(UiScreenshotTest, TestPanelDrawsWidgetsTextFillsMaskAndGrid) {
   EXPECT_NEAR(after.r, before.r, 3);
   EXPECT_NEAR(after.g, before.g * 0.45f, 3);
   EXPECT_NEAR(after.b, before.b * 0.45f, 3);
+}
+
+TEST_F(UiScreenshotTest, FloatingTextsRiseOverTheWorldBelowTheUi) {
+  AddMainCamera({0, 0}, 5.625f, {0.16f, 0.22f, 0.14f, 1});  // 32 px per unit
+  FloatingTextStyle damage;
+  damage.color = {1, 0.9f, 0.2f, 1};
+  damage.fontSize = 16;
+  FloatingTextStyle block;
+  block.color = {0.4f, 0.8f, 1, 1};
+  block.bold = true;
+  FloatingTextStyle gold;
+  gold.color = {1, 0.8f, 0.1f, 1};
+  gold.fontSize = 12;
+  FloatingText::Show({-4, 0, 0}, "12", damage);
+  FloatingText::Show({0, 0, 0}, "Block!", block);
+  FloatingText::Show({4, 0, 0}, "-5 gold", gold);
+  // A HUD strip over the middle text: the UI draws above floating texts.
+  RectTransform* hud = Node(root, "Hud", {0, 0}, {30, 8});
+  hud->gameObject().AddComponent<Image>()->color = {0.1f, 0.1f, 0.1f, 1};
+
+  Pixels frame = screen->Capture("ui_floating_text.png", 12);  // 0.2 s: risen, not yet fading
+  ASSERT_FALSE(frame.IsBlank());
+  // Each text has risen above its start point (screen y 180) and shows in its colour.
+  EXPECT_TRUE(frame.AnyNear(170, 130, 45, 50, Color32::From(damage.color), 20));
+  EXPECT_TRUE(frame.AnyNear(420, 130, 60, 50, Color32::From(gold.color), 20));
+  EXPECT_FALSE(frame.AnyNear(170, 190, 45, 40, Color32::From(damage.color), 20)) << "nothing below the start";
+  PixelRect h = Px(hud);
+  EXPECT_FALSE(frame.AnyNear(h.x, h.y, h.w, h.h, Color32::From(block.color), 20)) << "the HUD covers it";
+
+  Pixels later = screen->Capture("ui_floating_text_late.png", 60);  // 1.2 s: gone
+  EXPECT_FALSE(later.AnyNear(150, 100, 90, 120, Color32::From(damage.color), 20));
+  EXPECT_EQ(world->GetModule<FloatingText>()->ActiveCount(), 0);
 }
 
 }  // namespace
