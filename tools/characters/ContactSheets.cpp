@@ -4,12 +4,13 @@
 #include <cstdio>
 
 #include "tools/characters/Skeleton.hpp"
-#include "tools/characters/TinyFont.hpp"
+#include "tools/common/TinyFont.hpp"
 
 namespace characters {
 
 using tools::Image;
 using tools::Rgba;
+using tools::TinyFont;
 
 namespace {
 

@@ -4,7 +4,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "tools/sounds/TinyFont.hpp"
+#include "tools/common/TinyFont.hpp"
 
 namespace tools::sounds {
 

@@ -1,9 +1,9 @@
-#include "tools/characters/TinyFont.hpp"
+#include "tools/common/TinyFont.hpp"
 
 #include <cctype>
 #include <cstring>
 
-namespace characters {
+namespace tools {
 
 namespace {
 // Five rows of three columns per glyph, '#' set.
@@ -73,4 +73,4 @@ int TinyFont::Draw(tools::Image& img, int x, int y, const std::string& text, too
   return cx - x;
 }
 
-}  // namespace characters
+}  // namespace tools

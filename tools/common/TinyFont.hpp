@@ -4,7 +4,7 @@
 
 #include "tools/common/Image.hpp"
 
-namespace characters {
+namespace tools {
 
 class TinyFont {
  public:
@@ -13,4 +13,4 @@ class TinyFont {
   static int Width(const std::string& text, int scale = 1) { return int(text.size()) * 4 * scale; }
 };
 
-}  // namespace characters
+}  // namespace tools
