@@ -205,6 +205,10 @@ void World::FlushDestroys() {
 void World::Compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
+  // A destroy step may queue another object that is going too (a scene unload takes both): drop
+  // those entries before the memory goes.
+  std::erase_if(destroyQueue_, [](GameObject* o) { return o->stepsDoneFlag_; });
+  std::erase_if(componentDestroyQueue_, [](Component* c) { return c->stepsDone_; });
   std::erase_if(components_, [](Component* c) { return c == nullptr || c->stepsDone_; });
   std::vector<std::unique_ptr<Component>> deadComponents;
   std::vector<std::unique_ptr<GameObject>> deadObjects;

@@ -24,7 +24,32 @@
 #include "engine/platform/Notifications.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/platform/UserData.hpp"
+#include "game/characters/Player/CharacterControls.hpp"
+#include "game/characters/Abilities/AbilityUIManager.hpp"
+#include "game/characters/Player/PlayerInteraction.hpp"
+#include "game/characters/Player/PlayerSpawn.hpp"
+#include "game/characters/CharacterBuilder.hpp"
+#include "game/characters/CharacterPresets.hpp"
+#include "game/characters/SpriteCollection.hpp"
 #include "game/characters/TalentSystem/TalentManager.hpp"
+#include "game/characters/UI/CanvasScript.hpp"
+#include "game/content/WorldArt.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/Managers/AudioManager.hpp"
+#include "game/core/Managers/LeaderboardManager.hpp"
+#include "game/core/Managers/MobileNotificationManager.hpp"
+#include "game/core/Managers/NotificationManager.hpp"
+#include "game/core/UI/SettingsPanel.hpp"
+#include "game/core/Utils/GlobalCoroutineRunner.hpp"
+#include "game/enemies/EnemyKindDatabase.hpp"
+#include "game/enemies/MobSpawner.hpp"
+#include "game/world/ArenaManager.hpp"
+#include "game/world/PortalModeSelect.hpp"
+#include "game/world/ZoneManager.hpp"
+#include "game/world/UI/ArenaUIManager.hpp"
+#include "game/content/EffectArt.hpp"
+#include "game/world/UI/DeathScreenUI.hpp"
+#include "game/world/UI/ModeSelectUI.hpp"
 #include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
@@ -72,6 +97,31 @@ void ResetStatics() {
   game::QuestManager::Reset();
   game::TutorialManager::Reset();
   game::TalentManager::Reset();
+  game::CharacterBuilder::Reset();
+  game::CharacterPresets::Reset();
+  game::SpriteCollection::Reset();
+  game::GameManager::Reset();
+  game::WorldArt::Reset();
+  game::EffectArt::Reset();
+  game::AudioManager::Reset();
+  game::SettingsPanel::Reset();
+  game::NotificationManager::Reset();
+  game::LeaderboardManager::Reset();
+  game::MobileNotificationManager::Reset();
+  game::GlobalCoroutineRunner::Reset();
+  game::CharacterControls::Reset();
+  game::CanvasScript::Reset();
+  game::PlayerInteraction::Reset();
+  game::PlayerSpawn::Reset();
+  game::AbilityUIManager::Reset();
+  game::MobSpawner::Reset();
+  game::EnemyKindDatabase::Reset();
+  game::ArenaManager::Reset();
+  game::ZoneManager::Reset();
+  game::ArenaUIManager::Reset();
+  game::DeathScreenUI::Reset();
+  game::ModeSelectUI::Reset();
+  game::PortalModeSelect::Reset();
 }
 
 void EngineTest::SetUp() {

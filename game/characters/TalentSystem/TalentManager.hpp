@@ -1,6 +1,7 @@
 #pragma once
 // The talent manager as the core sees it. Its talent logic comes with the talent system; until
 // then no instance exists and callers take their "manager missing" path.
+#include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 
 namespace game {
@@ -12,6 +13,13 @@ class TalentManager : public engine::Component {
 
   // The vault reports that talent points were loaded or changed.
   virtual void NotifyTalentPointsLoadedFromVault() {}
+
+  // Raised once the talents and their stored levels are loaded.
+  engine::Event<> OnTalentsInitialized;
+  virtual int TalentCount() const { return 0; }
+  virtual bool IsFullyInitializedAndProgressLoaded() const { return false; }
+  // Applies the effects of every unlocked talent to their receivers (the hero's stats among them).
+  virtual void ApplyAllUnlockedTalentEffects() {}
 
  protected:
   static inline engine::Ref<TalentManager> instance_;

@@ -1,11 +1,16 @@
 #pragma once
-// The tutorial manager as the save store sees it. The tutorial engine comes with the quest system;
-// until then no instance exists and the save store's tutorial gate stays open.
+// The tutorial manager as the other subsystems see it. The tutorial engine comes with the quest
+// system; until then no instance exists, the save store's tutorial gate stays open and callers
+// skip their tutorial calls.
 #include <string>
+#include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialConditionType.hpp"
 
 namespace game {
+
+class FeatureUnlockManager;
 
 struct TutorialStepData {
   std::string stepID;
@@ -20,6 +25,23 @@ class TutorialManager : public engine::Component {
 
   bool isTutorialActive = false;
   const TutorialStepData* currentTutorialStep = nullptr;
+  // The step saved as current, read by LoadTutorialState.
+  std::string LoadedStepID;
+  bool IsTutorialCompleted = false;
+  FeatureUnlockManager* featureUnlockManager = nullptr;
+
+  virtual void HandleGameEvent(TutorialConditionType /*conditionType*/, const std::string& /*targetID*/,
+                               const std::vector<std::string>& /*parameters*/ = {}) {}
+  virtual void LoadTutorialState() {}
+  virtual void StartTutorial(const std::string& /*stepID*/, bool /*suppressNotificationsForStepQuests*/) {}
+  virtual void StartTutorialAtStepPreservingHistory(const std::string& /*targetStepID*/,
+                                                    bool /*skipUIForHistoricalSteps*/) {}
+  virtual void CleanupUI() {}
+  virtual void BlockPlayerMovementBeforeTutorial() {}
+  // A rift boss died: a step waiting for a won rift battle and the return to the hub remembers it.
+  virtual void OnKeyModeBattleCompleted() {}
+  // Forgets the arena run's highest wave and its wait flags before a new arena run.
+  virtual void ResetArenaStateForNewSession() {}
 
  protected:
   static inline engine::Ref<TutorialManager> instance_;

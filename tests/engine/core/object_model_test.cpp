@@ -290,4 +290,19 @@ TEST_F(ObjectModelTest, DestroyStepMayDestroyOthers) {
   EXPECT_FALSE(hb);
 }
 
+TEST_F(ObjectModelTest, DestroyStepDuringASceneUnloadMayNameAnotherObjectGoingToo) {
+  struct Chain : Component {
+    Ref<GameObject> next;
+    void OnDestroy() override {
+      if (next) world().Destroy(next.Get());
+    }
+  };
+  GameObject* a = world->CreateObject("a");
+  GameObject* b = world->CreateObject("b");
+  a->AddComponent<Chain>()->next = b;
+  world->DestroySceneObjects();  // a's destroy step queues b, which the unload removes as well
+  Step(2);                       // the queued entry must not be read after b is gone
+  EXPECT_EQ(world->ObjectCount(), 0u);
+}
+
 }  // namespace

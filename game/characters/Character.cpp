@@ -1,0 +1,59 @@
+#include "game/characters/Character.hpp"
+
+#include <string>
+
+#include "engine/core/Log.hpp"
+
+namespace game {
+
+namespace {
+
+// Check order of the pose bools, with the state each one stands for.
+constexpr AnimationState kCheckOrder[9] = {
+    AnimationState::Idle,     AnimationState::Ready,    AnimationState::Walking,
+    AnimationState::Running,  AnimationState::Crawling, AnimationState::Jumping,
+    AnimationState::Climbing, AnimationState::Blocking, AnimationState::Dead,
+};
+
+}  // namespace
+
+const char* const Character::kStateParameters[9] = {"Idle",    "Ready",    "Walking",  "Running", "Crawling",
+                                                    "Jumping", "Climbing", "Blocking", "Dead"};
+
+const char* Character::ParameterName(AnimationState state) {
+  for (int i = 0; i < 9; ++i)
+    if (kCheckOrder[i] == state) return kStateParameters[i];
+  return nullptr;
+}
+
+void Character::Awake() {
+  if (!Animator) Animator = gameObject().GetComponentInChildren<engine::Animator>(true);
+}
+
+void Character::SetState(AnimationState state) {
+  engine::Animator* animator = Animator.Get();
+  if (!animator) return;
+  const char* name = ParameterName(state);
+  if (!name) {
+    engine::Log::Warning("Character: unsupported animation state " + std::to_string(static_cast<int>(state)) +
+                             "; the pose is left as it was",
+                         &gameObject());
+    return;
+  }
+  for (const char* parameter : kStateParameters) animator->SetBool(parameter, false);
+  animator->SetBool(name, true);
+}
+
+AnimationState Character::GetState() const {
+  const engine::Animator* animator = Animator.Get();
+  if (!animator) return AnimationState::Ready;
+  for (int i = 0; i < 9; ++i)
+    if (animator->GetBool(kStateParameters[i])) return kCheckOrder[i];
+  return AnimationState::Ready;
+}
+
+void Character::SetTrigger(std::string_view trigger) {
+  if (engine::Animator* animator = Animator.Get()) animator->SetTrigger(trigger);
+}
+
+}  // namespace game

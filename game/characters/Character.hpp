@@ -1,0 +1,34 @@
+#pragma once
+// Drives a layered character's animator through its nine pose bools: exactly one is true after
+// SetState, and GetState reads them back in a fixed check order.
+#include <string_view>
+
+#include "engine/core/GameObject.hpp"
+#include "engine/render/Animator.hpp"
+#include "game/characters/AnimationState.hpp"
+
+namespace game {
+
+class Character : public engine::Component {
+ public:
+  // Found on this object or below when the template leaves it unset.
+  engine::Ref<engine::Animator> Animator;
+
+  // Clears every pose bool (in check order) and sets the one named like `state`. Without an
+  // animator it does nothing; a value outside Idle..Dead is refused and logged.
+  void SetState(AnimationState state);
+  // The first true pose bool in check order; Ready when none is true or there is no animator.
+  AnimationState GetState() const;
+
+  // Convenience for callers that play a one-shot clip ("Hit", "Slash", ...); nothing without an animator.
+  void SetTrigger(std::string_view trigger);
+
+  // The pose bools in the order they are cleared and checked.
+  static const char* const kStateParameters[9];
+  static const char* ParameterName(AnimationState state);
+
+ protected:
+  void Awake() override;
+};
+
+}  // namespace game

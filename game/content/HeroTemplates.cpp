@@ -1,0 +1,188 @@
+#include "game/content/HeroTemplates.hpp"
+
+#include <string>
+
+#include "engine/core/Templates.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/CircleCollider2D.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/render/ParticleSystem.hpp"
+#include "engine/render/ParticleSystemRenderer.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Slider.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSkin.hpp"
+#include "game/characters/CharacterAudio.hpp"
+#include "game/characters/CharacterRig.hpp"
+#include "game/characters/Player/CharacterControls.hpp"
+#include "game/characters/Player/CharacterMovement.hpp"
+#include "game/characters/Player/InputHandler.hpp"
+#include "game/content/EffectArt.hpp"
+#include "game/content/EffectTemplates.hpp"
+#include "game/content/TrainingDummy.hpp"
+
+namespace game {
+
+namespace {
+using engine::GameObject;
+using engine::RectTransform;
+using engine::Vector2;
+using engine::Vector3;
+using engine::World;
+
+// Skin pictures at two canvas units per picture pixel, as the HUD draws them.
+constexpr float kSkinScale = 0.5f;
+
+GameObject* Point(World& world, GameObject& parent, const char* name, Vector3 local) {
+  GameObject* go = world.CreateObject(name, &parent.transform());
+  go->transform().SetLocalPosition(local);
+  return go;
+}
+
+void Dust(World& world, GameObject& parent) {
+  GameObject* dust = Point(world, parent, "MoveDust", {0, 0.05f, 0.05f});
+  auto* ps = dust->AddComponent<engine::ParticleSystem>();
+  ps->main.playOnAwake = false;
+  ps->main.startLifetime = engine::MinMaxCurve(0.3f, 0.5f);
+  ps->main.startSpeed = engine::MinMaxCurve(0.3f, 0.8f);
+  ps->main.startSize = engine::MinMaxCurve(0.2f, 0.35f);
+  ps->main.startColor = engine::Color{0.8f, 0.75f, 0.65f, 0.6f};
+  ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
+  ps->main.maxParticles = 20;
+  ps->emission.rateOverTime = 14.0f;
+  ps->shape.shapeType = engine::ParticleSystemShapeType::Circle;
+  ps->shape.radius = 0.2f;
+  ps->colorOverLifetime.enabled = true;
+  ps->colorOverLifetime.color = engine::MinMaxGradient(engine::Color{1, 1, 1, 1}, engine::Color{1, 1, 1, 0});
+  ps->renderer()->sortingOrder = HeroTemplates::CharacterSortingOrder;
+  if (EffectArt::Has("Effects/MoveDust")) ps->renderer()->sprite = EffectArt::Get("Effects/MoveDust");
+  ps->Stop();
+}
+
+// What every fighting character of these templates shares: the layered body, the centre, head
+// and attack points, a dynamic body with a small circle at the feet.
+CharacterRig::Parts Body(World& world, GameObject& go, float colliderRadius, bool dynamic) {
+  Point(world, go, "Target", {0, 0.9f, 0});
+  Point(world, go, "HeadPoint", {0, 1.9f, 0});
+  Point(world, go, "AttackPointLeft", {-0.6f, 0.8f, 0});
+  Point(world, go, "AttackPointRight", {0.6f, 0.8f, 0});
+  Dust(world, go);
+  auto* body = go.AddComponent<engine::Rigidbody2D>();
+  body->SetFreezeRotation(true);
+  if (!dynamic) body->SetBodyType(engine::RigidbodyType2D::Static);
+  auto* circle = go.AddComponent<engine::CircleCollider2D>();
+  circle->SetRadius(colliderRadius);
+  circle->SetOffset({0, colliderRadius});
+  circle->SetFriction(0);
+  CharacterRig::Parts parts = CharacterRig::Attach(go);
+  parts.renderer->sortingOrder = HeroTemplates::CharacterSortingOrder;
+  return parts;
+}
+
+void Authored(GameObject& go, BaseCharacterController& c) {
+  c.headPoint = &go.transform().Find("HeadPoint")->gameObject();
+  c.attackPoint = {&go.transform().Find("AttackPointLeft")->gameObject(),
+                   &go.transform().Find("AttackPointRight")->gameObject()};
+  c.healthPrefab = HeroTemplates::HealthBarPath;
+  c.hitParticlesPrefabs = {EffectTemplates::HitSpark};
+}
+
+GameObject* BuildHero(World& world) {
+  GameObject* go = world.CreateObject("Hero");
+  go->SetActive(false);
+  go->tag = "Player";
+  go->layer = engine::LayerMask::NameToLayer("Player");
+  CharacterRig::Parts parts = Body(world, *go, 0.3f, true);
+  parts.builder->Hair = "Hair1";
+
+  auto* hero = go->AddComponent<CharacterControls>();
+  Authored(*go, *hero);
+  hero->enemyLayerMask = engine::LayerMask::GetMask({"Enemy"});
+  hero->targetMarkerPrefab = EffectTemplates::TargetLock;
+  go->AddComponent<CharacterMovement>();
+  go->AddComponent<InputHandler>();
+  go->AddComponent<CharacterAudio>();
+  go->SetActive(true);
+  return go;
+}
+
+GameObject* BuildDummy(World& world) {
+  GameObject* go = world.CreateObject("TrainingDummy");
+  go->SetActive(false);
+  go->tag = "Enemy";
+  go->layer = engine::LayerMask::NameToLayer("Enemy");
+  CharacterRig::Parts parts = Body(world, *go, 0.35f, false);
+  auto* dummy = go->AddComponent<TrainingDummy>();
+  Authored(*go, *dummy);
+  dummy->maxHP = 60;
+  dummy->attackDamage = 6;
+  go->SetActive(true);
+  parts.builder->SetMob("Skeleton");
+  // Dummies face the arena's centre, to the left of where they stand.
+  parts.renderer->flipX = true;
+  return go;
+}
+
+// A small bar under the screen canvas: frame, red fill, and the number text the hero shows.
+GameObject* BuildHealthBar(World& world) {
+  RectTransform* root = RectTransform::Create(world, "HealthBar");
+  GameObject& go = root->gameObject();
+  go.SetActive(false);
+  root->sizeDelta = {76, 16};
+  root->pivot = {0.5f, 0};
+  auto* frame = go.AddComponent<engine::Image>();
+  frame->sprite = engine::UiSkin::Get("UI/BarBack");
+  frame->type = engine::Image::Type::Sliced;
+  frame->pixelsPerUnitMultiplier = kSkinScale;
+  frame->raycastTarget = false;
+  auto* slider = go.AddComponent<engine::Slider>();
+  slider->interactable = false;
+  slider->transition = engine::Selectable::Transition::None;
+
+  RectTransform* area = RectTransform::Create(world, "FillArea", &go.transform());
+  area->Stretch({3, 2}, {3, 2});
+  RectTransform* fill = RectTransform::Create(world, "Fill", &area->transform());
+  fill->Stretch();
+  auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
+  fillImage->sprite = engine::UiSkin::Get("UI/BarFillHealth");
+  fillImage->type = engine::Image::Type::Sliced;
+  fillImage->pixelsPerUnitMultiplier = kSkinScale;
+  fillImage->raycastTarget = false;
+  slider->fillRect = fill;
+  slider->minValue = 0;
+  slider->maxValue = 1;
+
+  // The hero's numbers sit inside the bar, where the dark frame keeps them readable on any ground.
+  RectTransform* label = RectTransform::Create(world, "Text", &go.transform());
+  label->Stretch();
+  label->anchoredPosition = {0, 1};
+  auto* text = label->gameObject().AddComponent<engine::Text>();
+  text->fontSize = 12;
+  text->alignment = engine::TextAnchor::MiddleCenter;
+  text->horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
+  text->verticalOverflow = engine::Text::VerticalOverflow::Overflow;
+  text->raycastTarget = false;
+  go.SetActive(true);
+  return &go;
+}
+
+}  // namespace
+
+void HeroTemplates::Register() {
+  engine::Templates::Register(HeroPath, BuildHero);
+  engine::Templates::Register(TrainingDummyPath, BuildDummy);
+  engine::Templates::Register(HealthBarPath, BuildHealthBar);
+  EffectTemplates::Register();
+}
+
+GameObject* HeroTemplates::SpawnHero(World& world, Vector3 position) {
+  return world.Instantiate(HeroPath, {position.x, position.y, position.y * 0.01f}, 0);
+}
+
+GameObject* HeroTemplates::SpawnTrainingDummy(World& world, Vector3 position) {
+  return world.Instantiate(TrainingDummyPath, {position.x, position.y, position.y * 0.01f}, 0);
+}
+
+}  // namespace game

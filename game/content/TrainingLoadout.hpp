@@ -1,0 +1,41 @@
+#pragma once
+// The hero's gear in the battle scene until the item model exists: a sword, a bow and a staff of
+// fixed damage and a plain tunic, equipped through the inventory manager's slots so the hero's own
+// stat rules see them. The key Q cycles the weapon.
+#include <memory>
+#include <vector>
+
+#include "engine/core/GameObject.hpp"
+#include "game/items/Data/WeaponCategory.hpp"
+
+namespace game {
+
+class InventoryItemInstance;
+class ItemData;
+
+class TrainingLoadout : public engine::Component {
+ public:
+  static constexpr const char* CycleKey = "q";
+
+  WeaponCategory weapon = WeaponCategory::Sword;
+  float weaponDamage = 12;
+
+  // Equips the weapon of that category (and the tunic) and lets the hero recompute its stats.
+  void Equip(WeaponCategory category);
+
+  TrainingLoadout();
+  ~TrainingLoadout() override;
+
+ protected:
+  void Start() override;
+  void Update() override;
+  void OnDestroy() override;
+
+ private:
+  void Unequip();
+
+  std::vector<std::unique_ptr<ItemData>> definitions_;
+  std::vector<std::unique_ptr<InventoryItemInstance>> items_;
+};
+
+}  // namespace game

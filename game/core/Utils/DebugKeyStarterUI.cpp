@@ -1,0 +1,29 @@
+#include "game/core/Utils/DebugKeyStarterUI.hpp"
+
+#ifdef RIFTWARDEN_DEV_BUILD
+#include "engine/core/World.hpp"
+#include "game/core/Managers/NotificationManager.hpp"
+#include "game/items/Inventory/InventoryManager.hpp"
+#include "game/world/LevelManager.hpp"
+
+namespace game {
+
+void DebugKeyStarterUI::UseFirstKey() {
+  InventoryManager* inventory = InventoryManager::Instance();
+  if (!inventory) return;
+  const InventoryItemInstance* key = nullptr;
+  for (const InventoryItemInstance* item : inventory->inventoryItems)
+    if (item && item->IsKey()) {
+      key = item;
+      break;
+    }
+  if (!key) {
+    if (NotificationManager* toast = NotificationManager::Instance())
+      toast->ShowNotification("No keys found in inventory!", 1.5f);
+    return;
+  }
+  if (LevelManager* levels = world().FindFirst<LevelManager>()) levels->StartKeyMode(key->uniqueId);
+}
+
+}  // namespace game
+#endif

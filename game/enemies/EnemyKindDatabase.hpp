@@ -1,0 +1,24 @@
+#pragma once
+// The eight enemy kinds in roll order, read once from the data folder (Enemies/Kinds). A missing or
+// broken kind file is logged with its place and replaced by the built-in numbers of that roll, so
+// the spawner always has eight kinds to roll.
+#include <vector>
+
+#include "game/enemies/EnemyKind.hpp"
+
+namespace game {
+
+class EnemyKindDatabase {
+ public:
+  static constexpr int kKindCount = 8;
+  static constexpr const char* Folder = "Enemies/Kinds";
+
+  // The kinds by roll (index 0..7).
+  static const std::vector<EnemyKind>& All();
+  static const EnemyKind& ByRoll(int roll);
+  // The built-in table the data must match.
+  static const std::vector<EnemyKind>& BuiltIn();
+  static void Reset();
+};
+
+}  // namespace game

@@ -1,0 +1,151 @@
+#include "game/enemies/Grid.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+
+#include "engine/core/Format.hpp"
+#include "engine/core/Log.hpp"
+
+namespace game {
+
+namespace {
+
+bool Finite(engine::Vector2 v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+std::string Describe(engine::Vector2 bottomLeft, engine::Vector2 mapSize, float nodeDiameter) {
+  return engine::Format("bottom-left ({0}, {1}), size {2} x {3}, node size {4}", bottomLeft.x, bottomLeft.y,
+                        mapSize.x, mapSize.y, nodeDiameter);
+}
+
+}  // namespace
+
+Grid::Grid(const TilemapList* tilemaps, engine::Vector2 bl, engine::Vector2 size, float diameter)
+    : obstacleTilemaps(tilemaps), bottomLeft(bl), mapSize(size), nodeDiameter(diameter) {
+  const char* problem = nullptr;
+  if (!tilemaps)
+    problem = "no obstacle tilemap list";
+  else if (!std::isfinite(diameter) || diameter <= 0)
+    problem = "a node size of 0 or less";
+  else if (!Finite(bl) || !Finite(size) || size.x <= 0 || size.y <= 0)
+    problem = "an empty rectangle";
+  if (!problem) {
+    gridSizeX = engine::RoundToInt(size.x / diameter);
+    gridSizeY = engine::RoundToInt(size.y / diameter);
+    if (gridSizeX <= 0 || gridSizeY <= 0)
+      problem = "a rectangle smaller than one node";
+    else if (int64_t{gridSizeX} * int64_t{gridSizeY} > kMaxNodes)
+      problem = "more nodes than a grid may hold";
+  }
+  if (problem) {
+    engine::Log::Error(std::string("Grid refused: ") + problem + " (" + Describe(bl, size, diameter) + "); no path finding on it");
+    gridSizeX = gridSizeY = 0;
+    return;
+  }
+
+  nodes_.reserve(static_cast<size_t>(gridSizeX) * static_cast<size_t>(gridSizeY));
+  onTile_.resize(static_cast<size_t>(gridSizeX) * static_cast<size_t>(gridSizeY));
+  for (int x = 0; x < gridSizeX; ++x)
+    for (int y = 0; y < gridSizeY; ++y) {
+      engine::Vector2 centre{bottomLeft.x + nodeDiameter * 0.5f + static_cast<float>(x) * nodeDiameter,
+                             bottomLeft.y + nodeDiameter * 0.5f + static_cast<float>(y) * nodeDiameter};
+      Node& node = nodes_.emplace_back(centre, IsPositionWalkable(centre));
+      node.gridX_ = x;
+      node.gridY_ = y;
+      onTile_[nodes_.size() - 1] = IsOnObstacleTile(centre) ? 1 : 0;
+    }
+  tileStamps_ = CurrentStamps();
+  tileCacheValid_ = true;
+}
+
+std::unique_ptr<Grid> Grid::Create(const TilemapList* tilemaps, engine::Vector2 bl, engine::Vector2 size,
+                                   float diameter) {
+  auto grid = std::make_unique<Grid>(tilemaps, bl, size, diameter);
+  if (!grid->IsValid()) return nullptr;
+  return grid;
+}
+
+bool Grid::IsOnObstacleTile(engine::Vector2 point) const {
+  if (!obstacleTilemaps) return false;
+  for (const auto& ref : *obstacleTilemaps) {
+    const engine::Tilemap* map = ref.Get();
+    if (map && map->HasTile(map->WorldToCell({point.x, point.y, 0}))) return true;
+  }
+  return false;
+}
+
+bool Grid::IsNearDynamicObstacle(engine::Vector2 point) const {
+  for (const engine::Vector2& obstacle : dynamicObstacles)
+    if (engine::Vector2::Distance(point, obstacle) < nodeDiameter / 2) return true;
+  return false;
+}
+
+bool Grid::IsPositionWalkable(engine::Vector2 worldPosition) const {
+  return !IsOnObstacleTile(worldPosition) && !IsNearDynamicObstacle(worldPosition);
+}
+
+Node* Grid::GetNodeAtPosition(engine::Vector2 position) {
+  if (nodes_.empty() || !Finite(position)) return nullptr;
+  engine::Vector2 local = position - bottomLeft;
+  if (local.x < 0 || local.y < 0 || local.x >= mapSize.x || local.y >= mapSize.y) return nullptr;
+  int x = std::clamp(static_cast<int>(std::floor(local.x / nodeDiameter)), 0, gridSizeX - 1);
+  int y = std::clamp(static_cast<int>(std::floor(local.y / nodeDiameter)), 0, gridSizeY - 1);
+  return &NodeAt(x, y);
+}
+
+std::vector<Node*> Grid::GetNeighbors(const Node& node) {
+  std::vector<Node*> out;
+  if (nodes_.empty()) return out;
+  engine::Vector2 local = node.Position() - bottomLeft;
+  // Far-off positions are clamped before the conversion; they have no neighbours either way.
+  auto index = [&](float v) {
+    return static_cast<int>(std::clamp(std::floor(v / nodeDiameter), -2.0f, static_cast<float>(kMaxNodes)));
+  };
+  const int nx = index(local.x), ny = index(local.y);
+  out.reserve(8);
+  for (int dx = -1; dx <= 1; ++dx)
+    for (int dy = -1; dy <= 1; ++dy) {
+      if (dx == 0 && dy == 0) continue;
+      if (Contains(nx + dx, ny + dy)) out.push_back(&NodeAt(nx + dx, ny + dy));
+    }
+  return out;
+}
+
+std::vector<Grid::TilemapStamp> Grid::CurrentStamps() const {
+  std::vector<TilemapStamp> stamps;
+  if (!obstacleTilemaps) return stamps;
+  stamps.reserve(obstacleTilemaps->size());
+  for (const auto& ref : *obstacleTilemaps) {
+    const engine::Tilemap* map = ref.Get();
+    stamps.push_back(map ? TilemapStamp{map, map->occupancyVersion(), map->transform().Version()}
+                         : TilemapStamp{nullptr, 0, 0});
+  }
+  return stamps;
+}
+
+void Grid::UpdateGrid() {
+  if (nodes_.empty()) return;
+  std::vector<TilemapStamp> stamps = CurrentStamps();
+  if (!tileCacheValid_ || stamps != tileStamps_) {
+    for (size_t i = 0; i < nodes_.size(); ++i) onTile_[i] = IsOnObstacleTile(nodes_[i].Position()) ? 1 : 0;
+    tileStamps_ = std::move(stamps);
+    tileCacheValid_ = true;
+  }
+  for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i].isWalkable_ = onTile_[i] == 0;
+  // A blocking point can only reach the nodes of its own cell and the ring around it; the test
+  // on each of them is the same as the walkability test of a point.
+  for (const engine::Vector2& obstacle : dynamicObstacles) {
+    if (!Finite(obstacle)) continue;
+    const double fx = std::floor((static_cast<double>(obstacle.x) - bottomLeft.x) / nodeDiameter);
+    const double fy = std::floor((static_cast<double>(obstacle.y) - bottomLeft.y) / nodeDiameter);
+    if (fx < -2 || fy < -2 || fx > gridSizeX + 1 || fy > gridSizeY + 1) continue;
+    const int cx = static_cast<int>(fx), cy = static_cast<int>(fy);
+    for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, gridSizeX - 1); ++x)
+      for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, gridSizeY - 1); ++y) {
+        Node& node = NodeAt(x, y);
+        if (engine::Vector2::Distance(node.Position(), obstacle) < nodeDiameter / 2) node.isWalkable_ = false;
+      }
+  }
+}
+
+}  // namespace game

@@ -1,0 +1,84 @@
+#pragma once
+// A square walkability grid laid over the level: a cell is blocked when its centre lies on a tile
+// of any obstacle tilemap or close to one of a few blocking points (characters in the way). Each
+// pathing character owns its grid, because the search keeps its bookkeeping in the nodes.
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "engine/core/Ref.hpp"
+#include "engine/render/Tilemap.hpp"
+#include "game/enemies/Node.hpp"
+
+namespace game {
+
+using TilemapList = std::vector<engine::Ref<engine::Tilemap>>;
+
+class Grid {
+ public:
+  // Largest grid built (2048 x 2048 nodes); bigger requests are refused like bad sizes.
+  static constexpr int64_t kMaxNodes = int64_t{1} << 22;
+
+  // `obstacleTilemaps` is the caller's list, read at every walkability test, so it must outlive
+  // the grid. A missing list, a node size of 0 or less, an empty or non-finite rectangle, or a
+  // rectangle of more than kMaxNodes nodes is refused with a log line: the grid then has no nodes
+  // (IsValid() is false) and answers no node for every point.
+  Grid(const TilemapList* obstacleTilemaps, engine::Vector2 bottomLeft, engine::Vector2 mapSize,
+       float nodeDiameter);
+  // The grid, or none when it is refused.
+  static std::unique_ptr<Grid> Create(const TilemapList* obstacleTilemaps, engine::Vector2 bottomLeft,
+                                      engine::Vector2 mapSize, float nodeDiameter);
+
+  Grid(const Grid&) = delete;
+  Grid& operator=(const Grid&) = delete;
+
+  const TilemapList* obstacleTilemaps = nullptr;
+  engine::Vector2 bottomLeft;
+  engine::Vector2 mapSize;
+  float nodeDiameter = 1;
+  int gridSizeX = 0;
+  int gridSizeY = 0;
+  std::vector<engine::Vector2> dynamicObstacles;
+
+  bool IsValid() const { return !nodes_.empty(); }
+  bool IsPositionWalkable(engine::Vector2 worldPosition) const;
+  Node* GetNodeAtPosition(engine::Vector2 position);
+  // Up to eight surrounding nodes inside the grid, walkable or not, in the order (-1,-1), (-1,0),
+  // (-1,1), (0,-1), (0,1), (1,-1), (1,0), (1,1).
+  std::vector<Node*> GetNeighbors(const Node& node);
+  // Takes effect at the next UpdateGrid; duplicates are kept.
+  void AddDynamicObstacle(engine::Vector2 position) { dynamicObstacles.push_back(position); }
+  void ClearDynamicObstacles() { dynamicObstacles.clear(); }
+  void UpdateGrid();
+
+  // Nodes column by column: node (x, y) is at x * gridSizeY + y.
+  std::vector<Node>& GetNodes() { return nodes_; }
+  const std::vector<Node>& GetNodes() const { return nodes_; }
+  Node& NodeAt(int x, int y) { return nodes_[static_cast<size_t>(x) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(y)]; }
+  const Node& NodeAt(int x, int y) const {
+    return nodes_[static_cast<size_t>(x) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(y)];
+  }
+  bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < gridSizeX && y < gridSizeY; }
+
+ private:
+  bool IsOnObstacleTile(engine::Vector2 point) const;
+  bool IsNearDynamicObstacle(engine::Vector2 point) const;
+  // The tilemaps' state the cached tile walkability was computed from.
+  struct TilemapStamp {
+    const engine::Tilemap* map;
+    uint64_t occupancy;
+    uint64_t transform;
+    bool operator==(const TilemapStamp&) const = default;
+  };
+  std::vector<TilemapStamp> CurrentStamps() const;
+
+  std::vector<Node> nodes_;
+  // Tile walkability per node, reused while no obstacle tilemap changes (UpdateGrid then only
+  // has to lay the blocking points over it).
+  std::vector<uint8_t> onTile_;
+  std::vector<TilemapStamp> tileStamps_;
+  bool tileCacheValid_ = false;
+};
+
+}  // namespace game

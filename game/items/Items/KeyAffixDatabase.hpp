@@ -1,0 +1,21 @@
+#pragma once
+// The texts of the rift key affixes, as the windows show them.
+#include <string>
+
+#include "game/items/Items/NegativeKeyAffix.hpp"
+#include "game/items/Items/PositiveKeyAffix.hpp"
+
+namespace game {
+
+struct KeyAffixInfo {
+  std::string description;
+};
+
+class KeyAffixDatabase {
+ public:
+  // A value without a row (None included) gives "Unknown Positive Affix" / "Unknown Negative Affix".
+  static KeyAffixInfo GetAffixInfo(PositiveKeyAffix affix);
+  static KeyAffixInfo GetAffixInfo(NegativeKeyAffix affix);
+};
+
+}  // namespace game

@@ -1,0 +1,89 @@
+#include "game/world/BattleContent.hpp"
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Templates.hpp"
+#include "engine/core/World.hpp"
+#include "engine/physics/PhysicsModule.hpp"
+#include "engine/render/SpriteRenderer.hpp"
+#include "engine/ui/UiSkin.hpp"
+#include "game/characters/Player/CameraFollow.hpp"
+#include "game/characters/Player/PlayerSpawn.hpp"
+#include "game/content/HeroTemplates.hpp"
+#include "game/content/TrainingLoadout.hpp"
+#include "game/enemies/EnemyTemplates.hpp"
+#include "game/enemies/MobSpawner.hpp"
+#include "game/world/BattleLevelSetup.hpp"
+#include "game/world/ZoneManager.hpp"
+#include "game/world/UI/BattleHudWindow.hpp"
+#include "game/world/UI/DeathScreenWindow.hpp"
+
+namespace game {
+
+namespace {
+
+// The arrow above the hero, drawn pointing up; the zone manager turns it towards the enemy.
+engine::GameObject* BuildEnemyPointer(engine::World& world) {
+  engine::GameObject* go = world.CreateObject("EnemyPointer");
+  auto* renderer = go->AddComponent<engine::SpriteRenderer>();
+  renderer->sprite = engine::UiSkin::Get("UI/EnemyPointer");
+  renderer->sortingOrder = 60;
+  renderer->color = engine::Color(1, 0.85f, 0.3f, 0.95f);
+  return go;
+}
+
+}  // namespace
+
+void BattleContent::RegisterTemplates() {
+  if (!engine::Templates::Has(EnemyPointerPath)) engine::Templates::Register(EnemyPointerPath, BuildEnemyPointer);
+  if (!engine::Templates::Has(HeroTemplates::HeroPath)) HeroTemplates::Register();
+  if (!engine::Templates::Has(EnemyTemplates::EnemyPath)) EnemyTemplates::Register();
+}
+
+void BattleContent::BuildBattleWiring(engine::World& world) {
+  // Triggers (zones, portal, buildings) and bodies need the world's physics; scenes add it once.
+  if (!world.GetModule<engine::PhysicsModule>()) world.AddModule<engine::PhysicsModule>();
+  RegisterTemplates();
+
+  engine::GameObject* hero = world.FindWithTag("Player");
+  if (!hero) hero = HeroTemplates::SpawnHero(world, {});
+  if (!hero) engine::Log::Error("Battle: the hero template is missing; the level has no hero.");
+  engine::GameObject* marker = world.CreateObject("PlayerSpawn");
+  marker->SetActive(false);
+  auto* spawn = marker->AddComponent<PlayerSpawn>();
+  spawn->player = hero;
+  marker->SetActive(true);
+  if (engine::GameObject* camera = world.FindWithTag("MainCamera"); camera && hero) {
+    auto* follow = camera->GetComponent<CameraFollow>();
+    if (!follow) follow = camera->AddComponent<CameraFollow>();
+    follow->target = hero;
+  }
+
+  // The zone manager and the spawner come first: the generator hands its zones to the manager.
+  engine::GameObject* spawnerObject = world.CreateObject("MobSpawner");
+  spawnerObject->SetActive(false);
+  auto* spawner = spawnerObject->AddComponent<MobSpawner>();
+  spawner->mobPrefab = EnemyTemplates::EnemyPath;
+  spawner->enemySpawnEffect = EnemyTemplates::SpawnEnemy;
+
+  engine::GameObject* zonesObject = world.CreateObject("ZoneManager");
+  zonesObject->SetActive(false);
+  auto* zones = zonesObject->AddComponent<ZoneManager>();
+  zones->mobSpawner = spawner;
+  zones->bossPrefab = EnemyTemplates::BossPath;
+  zones->enemyPointerPrefab = EnemyPointerPath;
+
+  LevelGenerator* generator = BattleLevelSetup::Create(world);
+  generator->playerSpawn = spawn;
+  generator->zoneManager = zones;
+  spawner->obstacleTilemaps = BattleLevelSetup::PathingObstacles(*generator);
+  spawnerObject->SetActive(true);
+  zonesObject->SetActive(true);
+
+  // The hero's gear until the item model exists.
+  if (!world.FindFirst<TrainingLoadout>(true)) world.CreateObject("TrainingLoadout")->AddComponent<TrainingLoadout>();
+
+  BattleHudWindow::Build(world);
+  DeathScreenWindow::Build(world);
+}
+
+}  // namespace game

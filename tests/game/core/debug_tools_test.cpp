@@ -1,0 +1,166 @@
+#include <gtest/gtest.h>
+
+#include <cmath>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/characters/Player/CharacterControls.hpp"
+#include "game/core/Managers/NotificationManager.hpp"
+#include "game/core/Utils/CharacterStatsDebugHelper.hpp"
+#include "game/core/Utils/Coordinator.hpp"
+#include "game/core/Utils/DebugKeyStarterUI.hpp"
+#include "game/core/Utils/HoverEffect.hpp"
+#include "game/core/Utils/MyLogger.hpp"
+#include "game/items/Inventory/InventoryManager.hpp"
+#include "game/items/UI/CharacterEquipmentPanelUI.hpp"
+#include "game/world/LevelManager.hpp"
+#include "tests/support/EngineTest.hpp"
+
+namespace {
+
+class DebugToolsTest : public testsupport::EngineTest {};
+
+TEST_F(DebugToolsTest, LoggerForwardsOnlyInDevelopmentBuilds) {
+  engine::LogCapture log;
+  engine::GameObject* go = world->CreateObject("Thing");
+  game::MyLogger::Log("plain");
+  game::MyLogger::LogWarning("careful", go);
+  game::MyLogger::LogErrorFormat("bad {0} at {1:F1}", "wand", 2.25f);
+  EXPECT_EQ(std::string(game::MyLogger::LOG_CONDITION_SYMBOL), "RIFTWARDEN_DEV_BUILD");
+#ifdef RIFTWARDEN_DEV_BUILD
+  EXPECT_TRUE(log.Contains("plain", engine::LogLevel::Info));
+  EXPECT_TRUE(log.Contains("careful", engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("bad wand at 2.3", engine::LogLevel::Error));
+  EXPECT_EQ(log.Entries()[1].context, "Thing");
+#else
+  EXPECT_TRUE(log.Entries().empty());
+#endif
+}
+
+TEST_F(DebugToolsTest, CoordinatorPutsDepthByHeight) {
+  engine::GameObject* go = world->CreateObject("Tree");
+  go->transform().SetPosition({3, -4, 9});
+  auto* c = go->AddComponent<game::Coordinator>();
+  Step();
+  EXPECT_FLOAT_EQ(go->transform().position().z, -0.4f);
+  c->SetY(7);
+  EXPECT_FLOAT_EQ(go->transform().position().z, 0.7f);
+  EXPECT_FLOAT_EQ(go->transform().position().y, -4.0f);  // only the depth follows
+}
+
+TEST_F(DebugToolsTest, HoverBobsAboutTheStart) {
+  engine::GameObject* go = world->CreateObject("Coin");
+  go->transform().SetLocalPosition({1, 2, 0.5f});
+  go->AddComponent<game::HoverEffect>();
+  float lowest = 10, highest = -10;
+  for (int i = 0; i < 240; ++i) {
+    Step();
+    float y = go->transform().localPosition().y;
+    lowest = std::min(lowest, y);
+    highest = std::max(highest, y);
+    float expected = 2 + 0.1f * std::sin(engine::Time::time() * 2);
+    ASSERT_NEAR(y, expected, 1e-5f);
+  }
+  EXPECT_NEAR(highest, 2.1f, 0.01f);
+  EXPECT_NEAR(lowest, 1.9f, 0.01f);
+  EXPECT_FLOAT_EQ(go->transform().localPosition().x, 1.0f);
+}
+
+#ifdef RIFTWARDEN_DEV_BUILD
+
+class HeroInventory : public game::InventoryManager {
+ public:
+  engine::Ref<game::CharacterControls> hero;
+  game::CharacterControls* GetPlayerCharacterControls() override { return hero.Get(); }
+};
+
+TEST_F(DebugToolsTest, StatusTextNamesWhatIsThere) {
+  engine::SceneManager::Register("Hub", [](engine::World&) {});
+  world->scenes().LoadSceneImmediate("Hub");
+  auto* helper = world->CreateObject("Debug")->AddComponent<game::CharacterStatsDebugHelper>();
+  EXPECT_EQ(helper->CheckSystemsStatus(),
+            "=== Character Stats System Status ===\n✗ InventoryManager: NOT FOUND\n"
+            "✗ CharacterEquipmentPanelUI: NOT FOUND\nScene: Hub\n");
+
+  auto* inventory = world->CreateObject("Inventory")->AddComponent<HeroInventory>();
+  world->CreateObject("Equipment")->AddComponent<game::CharacterEquipmentPanelUI>();
+  auto* text = engine::RectTransform::Create(*world, "Text")->gameObject().AddComponent<engine::Text>();
+  helper->debugText = text;
+  helper->CheckSystemsStatus();
+  EXPECT_EQ(text->text,
+            "=== Character Stats System Status ===\n✓ InventoryManager: Found\n✗ CharacterControls: NOT FOUND\n"
+            "✓ CharacterEquipmentPanelUI: Found\nScene: Hub\n");
+
+  auto* hero = world->CreateObject("Hero")->AddComponent<game::CharacterControls>();
+  hero->hp = 72.5f;
+  hero->maxHP = 120;
+  hero->currentWeaponDamage = 12.25f;
+  inventory->hero = hero;
+  std::string id = std::to_string(hero->gameObject().GetInstanceID());
+  EXPECT_EQ(helper->CheckSystemsStatus(),
+            "=== Character Stats System Status ===\n✓ InventoryManager: Found\n✓ CharacterControls: Found (ID: " + id +
+                ")\n  - HP: 72.5/120\n  - Damage: 12.3\n  - Active: True\n✓ CharacterEquipmentPanelUI: Found\n"
+                "Scene: Hub\n");
+}
+
+TEST_F(DebugToolsTest, StatusRefreshesEveryTwoSeconds) {
+  auto* helper = world->CreateObject("Debug")->AddComponent<game::CharacterStatsDebugHelper>();
+  auto* text = engine::RectTransform::Create(*world, "Text")->gameObject().AddComponent<engine::Text>();
+  helper->debugText = text;
+  StepSeconds(1.9f);
+  EXPECT_TRUE(text->text.empty());
+  StepSeconds(0.2f);
+  EXPECT_NE(text->text.find("=== Character Stats System Status ==="), std::string::npos);
+  helper->enableDebugLogs = false;
+  text->text.clear();
+  StepSeconds(2.5f);
+  EXPECT_TRUE(text->text.empty());
+}
+
+class KeyItem : public game::InventoryItemInstance {
+ public:
+  bool IsKey() const override { return true; }
+};
+
+class RecordingLevels : public game::LevelManager {
+ public:
+  std::vector<std::string> started;
+  void StartKeyMode(const std::string& id) override { started.push_back(id); }
+};
+
+TEST_F(DebugToolsTest, KeyStarterUsesTheFirstKeyOrSaysThereIsNone) {
+  auto* starter = world->CreateObject("KeyButton")->AddComponent<game::DebugKeyStarterUI>();
+  starter->UseFirstKey();  // no inventory: nothing
+
+  auto* inventory = world->CreateObject("Inventory")->AddComponent<game::InventoryManager>();
+  engine::GameObject* toastRoot = world->CreateObject("Toast");
+  toastRoot->SetActive(false);
+  engine::GameObject* panel = &engine::RectTransform::Create(*world, "Panel", &toastRoot->transform())->gameObject();
+  auto* toastText = engine::RectTransform::Create(*world, "Text", &panel->transform())->gameObject().AddComponent<engine::Text>();
+  auto* toast = toastRoot->AddComponent<game::NotificationManager>();
+  toast->notificationPanel = panel;
+  toast->notificationText = toastText;
+  toastRoot->SetActive(true);
+
+  game::InventoryItemInstance sword;
+  inventory->inventoryItems = {&sword};
+  starter->UseFirstKey();
+  EXPECT_EQ(toastText->text, "No keys found in inventory!");
+  StepSeconds(1.6f);
+  EXPECT_FALSE(panel->activeSelf());
+
+  KeyItem first, second;
+  first.uniqueId = "key-a";
+  second.uniqueId = "key-b";
+  inventory->inventoryItems = {&sword, &first, &second};
+  starter->UseFirstKey();  // no level manager: nothing
+  auto* levels = world->CreateObject("Levels")->AddComponent<RecordingLevels>();
+  starter->UseFirstKey();
+  EXPECT_EQ(levels->started, std::vector<std::string>{"key-a"});
+}
+
+#endif
+
+}  // namespace

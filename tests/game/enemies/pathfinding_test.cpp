@@ -1,0 +1,134 @@
+// A* on the grid: the answers of its edge cases, and path-for-path agreement with the plain
+// reference search on random grids.
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.hpp"
+#include "game/enemies/Grid.hpp"
+#include "game/enemies/Pathfinding.hpp"
+#include "game/enemies/ReferencePathfinding.hpp"
+#include "tests/support/EngineTest.hpp"
+
+namespace {
+
+using engine::Vector2;
+using game::Grid;
+using game::Node;
+using game::Pathfinding;
+
+Vector2 Centre(int x, int y) { return {x + 0.5f, y + 0.5f}; }
+
+std::vector<std::pair<int, int>> Cells(const std::vector<Node*>& path) {
+  std::vector<std::pair<int, int>> out;
+  for (Node* n : path) out.push_back({n->GridX(), n->GridY()});
+  return out;
+}
+
+class PathfindingTest : public testsupport::EngineTest {
+ protected:
+  game::TilemapList tilemaps;
+  Grid grid{&tilemaps, {0, 0}, {6, 6}, 1};
+  Pathfinding search{&grid};
+};
+
+TEST_F(PathfindingTest, SameCellGivesAnEmptyPathNotNone) {
+  auto path = search.FindPath({2.1f, 2.2f}, {2.9f, 2.8f});
+  ASSERT_TRUE(path.has_value());
+  EXPECT_TRUE(path->empty());
+}
+
+TEST_F(PathfindingTest, NoPathToABlockedGoalOrOffTheGrid) {
+  grid.NodeAt(3, 2).SetIsWalkable(false);
+  EXPECT_FALSE(search.FindPath(Centre(2, 2), Centre(3, 2)).has_value()) << "the goal is next door but blocked";
+  EXPECT_FALSE(search.FindPath({-1, 2}, Centre(1, 1)).has_value());
+  EXPECT_FALSE(search.FindPath(Centre(1, 1), {6, 1}).has_value());
+}
+
+TEST_F(PathfindingTest, NoPathWhenNothingConnects) {
+  for (int y = 0; y < 6; ++y) grid.NodeAt(3, y).SetIsWalkable(false);
+  EXPECT_FALSE(search.FindPath(Centre(0, 0), Centre(5, 5)).has_value());
+}
+
+TEST_F(PathfindingTest, DiagonalStepsOnAnOpenGrid) {
+  auto path = search.FindPath(Centre(0, 0), Centre(3, 3));
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(Cells(*path), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 3}}));
+}
+
+TEST_F(PathfindingTest, AStartOnABlockedCellCanLeaveIt) {
+  grid.NodeAt(0, 0).SetIsWalkable(false);
+  auto path = search.FindPath(Centre(0, 0), Centre(2, 0));
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(Cells(*path), (std::vector<std::pair<int, int>>{{1, 0}, {2, 0}}));
+}
+
+TEST_F(PathfindingTest, DiagonalsPassBetweenTwoBlockedCorners) {
+  grid.NodeAt(1, 0).SetIsWalkable(false);
+  grid.NodeAt(0, 1).SetIsWalkable(false);
+  auto path = search.FindPath(Centre(0, 0), Centre(1, 1));
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(Cells(*path), (std::vector<std::pair<int, int>>{{1, 1}}));
+}
+
+TEST_F(PathfindingTest, EqualCostsGoToTheLowerEstimateThenTheEarlierEntry) {
+  // (0,0) -> (2,1): diagonal-then-straight and straight-then-diagonal cost the same; after the
+  // first step (1,1) is nearer the goal than (1,0).
+  auto path = search.FindPath(Centre(0, 0), Centre(2, 1));
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(Cells(*path), (std::vector<std::pair<int, int>>{{1, 1}, {2, 1}}));
+
+  // Around a blocked middle cell (1,1) and (3,1) tie fully; (1,1) joined the open list first.
+  grid.NodeAt(2, 1).SetIsWalkable(false);
+  path = search.FindPath(Centre(2, 0), Centre(2, 2));
+  ASSERT_TRUE(path.has_value());
+  EXPECT_EQ(Cells(*path), (std::vector<std::pair<int, int>>{{1, 1}, {2, 2}}));
+}
+
+TEST_F(PathfindingTest, RetracingFollowsTheParentsAndStopsOnABrokenChain) {
+  auto path = search.FindPath(Centre(0, 0), Centre(4, 1));
+  ASSERT_TRUE(path.has_value());
+  ASSERT_FALSE(path->empty());
+  EXPECT_EQ(search.RetracePath(&grid.NodeAt(0, 0), path->back()), *path);
+  EXPECT_TRUE(search.RetracePath(path->back(), path->back()).empty());
+  EXPECT_TRUE(search.RetracePath(&grid.NodeAt(5, 5), path->back()).empty()) << "the chain never reaches (5,5)";
+}
+
+// The fast search must give exactly the reference search's answer (same nodes in the same order)
+// for every start and goal, including ties, blocked starts, blocked goals and islands, and keep
+// doing so across many searches on the same grid as it changes.
+TEST_F(PathfindingTest, SamePathsAsTheReferenceOnRandomGrids) {
+  engine::Random::Seed(2024);
+  int found = 0, none = 0;
+  for (int round = 0; round < 60; ++round) {
+    const int w = engine::Random::Range(3, 31), h = engine::Random::Range(3, 31);
+    const float node = round % 4 == 3 ? 0.75f : 1;
+    Grid g(&tilemaps, {-3, 2}, {w * node, h * node}, node);
+    Pathfinding fast(&g);
+    game::ReferencePathfinding reference(&g);
+    const float density = engine::Random::Range(0.0f, 0.45f);
+    for (int change = 0; change < 4; ++change) {
+      g.ClearDynamicObstacles();
+      for (int i = 0; i < w * h / 12; ++i)
+        g.AddDynamicObstacle({engine::Random::Range(-3.0f, -3 + w * node), engine::Random::Range(2.0f, 2 + h * node)});
+      g.UpdateGrid();
+      for (Node& n : g.GetNodes())
+        if (engine::Random::Value() < density) n.SetIsWalkable(false);
+      for (int q = 0; q < 12; ++q) {
+        Vector2 from{engine::Random::Range(-3.5f, -2.5f + w * node), engine::Random::Range(1.5f, 2.5f + h * node)};
+        Vector2 to{engine::Random::Range(-3.5f, -2.5f + w * node), engine::Random::Range(1.5f, 2.5f + h * node)};
+        auto expected = reference.FindPath(from, to);
+        auto actual = fast.FindPath(from, to);
+        ASSERT_EQ(actual.has_value(), expected.has_value()) << "round " << round << " query " << q;
+        if (!expected) {
+          ++none;
+          continue;
+        }
+        ++found;
+        ASSERT_EQ(*actual, *expected) << "round " << round << " query " << q;
+      }
+    }
+  }
+  EXPECT_GT(found, 500);
+  EXPECT_GT(none, 200);
+}
+
+}  // namespace

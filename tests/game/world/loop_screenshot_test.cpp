@@ -1,0 +1,138 @@
+// What the player sees of the loop, in the real scenes: the hub town with the portal's control, the
+// mode window's pages, and the death panel over a battle.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "engine/core/SceneManager.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
+#include "engine/platform/FakeGameServices.hpp"
+#include "engine/platform/PreferencesStore.hpp"
+#include "engine/platform/UserData.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiModule.hpp"
+#include "game/content/Content.hpp"
+#include "game/core/GPSLoader/EncryptionHelper.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/core/Vault.hpp"
+#include "game/items/Inventory/InventoryManager.hpp"
+#include "game/world/ArenaManager.hpp"
+#include "game/world/HubContent.hpp"
+#include "game/world/PortalModeSelect.hpp"
+#include "game/world/UI/DeathScreenUI.hpp"
+#include "game/world/UI/ModeSelectUI.hpp"
+#include "tests/support/Screenshot.hpp"
+#include "tests/support/TestPaths.hpp"
+
+namespace {
+
+class KeyItem : public game::InventoryItemInstance {
+ public:
+  bool IsKey() const override { return true; }
+};
+
+class LoopScreenshotTest : public testsupport::ScreenshotTest {
+ protected:
+  std::filesystem::path dir;
+
+  void SetUp() override {
+    ScreenshotTest::SetUp();
+    dir = testsupport::MakeTempDir("loop_screens");
+    engine::UserData::SetFolder(dir);
+    engine::PreferencesStore::Open(dir / "preferences.json");
+    game::EncryptionHelper::Configure("0123456789abcdef0123456789ABCDEF", "fedcba9876543210");
+    engine::GameServices::SetInstance(std::make_unique<engine::FakeGameServices>());
+    game::RegisterContent();
+    ASSERT_TRUE(world->scenes().LoadSceneImmediate(game::kFirstScene));
+    StepSeconds(0.5f);
+    UseScreen(1280, 720);
+    engine::UiModule::Install(*world);
+  }
+  void TearDown() override {
+    ScreenshotTest::TearDown();
+    std::filesystem::remove_all(dir);
+  }
+  void Teleport(engine::Vector2 to) {
+    engine::GameObject* hero = world->FindWithTag("Player");
+    ASSERT_NE(hero, nullptr);
+    if (auto* body = hero->GetComponent<engine::Rigidbody2D>()) body->SetPosition(to);
+    else hero->transform().SetPosition({to.x, to.y, 0});
+  }
+  static bool Colourful(const testsupport::Pixels& p) {
+    return !p.IsBlank() && p.CountNear(p.At(0, 0), 4) < p.width * p.height * 9 / 10;
+  }
+};
+
+TEST_F(LoopScreenshotTest, TheHubTownAndThePortalControl) {
+  ASSERT_EQ(world->scenes().ActiveSceneName(), "Hub");
+  game::PortalModeSelect* portal = game::PortalModeSelect::instance();
+  ASSERT_NE(portal, nullptr);
+  testsupport::Pixels town = screen->Capture("loop_hub_town.png");
+  EXPECT_TRUE(Colourful(town));
+  Teleport({game::HubContent::PortalX, game::HubContent::PortalY - 0.3f});
+  testsupport::Pixels atPortal = screen->Capture("loop_hub_portal.png", 20);
+  EXPECT_TRUE(Colourful(atPortal));
+#ifdef RIFTWARDEN_DEV_BUILD
+  // Until the tutorial exists, the development build opens the portal.
+  ASSERT_TRUE(portal->buttonPortal->activeSelf());
+  engine::Rect r = engine::RectTransform::Of(*portal->buttonPortal).ScreenRect();
+  EXPECT_FALSE(atPortal.AnyNear(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2), 4, 4,
+                                {106, 168, 70}, 24))
+      << "the control covers the town";
+#endif
+}
+
+TEST_F(LoopScreenshotTest, TheModeWindowsPages) {
+  game::GameManager::maxLevelNormalMode = 6;
+  game::ArenaManager::highestWaveRecord = 12;
+  game::Vault::arenaTickets = 2;
+  game::ModeSelectUI* ui = game::ModeSelectUI::instance();
+  ASSERT_NE(ui, nullptr);
+  ui->ShowModeSelectPanel();
+  testsupport::Pixels mode = screen->Capture("loop_mode_window.png", 3);
+  EXPECT_TRUE(Colourful(mode));
+  ui->ShowExpeditionModePanel();
+  testsupport::Pixels expedition = screen->Capture("loop_mode_expedition.png", 3);
+  EXPECT_TRUE(Colourful(expedition));
+  EXPECT_EQ(ui->selectedLevelIndex, 6);
+  ui->ShowArenaModePanel();
+  screen->Capture("loop_mode_arena.png", 3);
+  game::ItemData keyData;
+  keyData.itemName = "Rift Key";
+  keyData.itemType = game::ItemType::Key;
+  KeyItem first, second;
+  first.itemTypeData = second.itemTypeData = &keyData;
+  first.uniqueId = "k1";
+  first.level = 3;
+  second.uniqueId = "k2";
+  second.level = 8;
+  second.positiveKeyAffixes = {game::PositiveKeyAffix::ExtraGoldDrop};
+  second.negativeKeyAffixes = {game::NegativeKeyAffix::IncreasedEnemyHealth, game::NegativeKeyAffix::PoisonPoolsOnHit};
+  game::InventoryManager* inventory = game::InventoryManager::Instance();
+  ASSERT_NE(inventory, nullptr);
+  inventory->inventoryItems = {&first, &second};
+  ui->ShowKeyModePanel();
+  Step();
+  ui->SelectKey(&second);
+  testsupport::Pixels rift = screen->Capture("loop_mode_rift.png", 3);
+  EXPECT_TRUE(Colourful(rift));
+  inventory->inventoryItems.clear();
+}
+
+TEST_F(LoopScreenshotTest, TheDeathPanelOverABattle) {
+  game::GameManager::instance()->LoadBattleScene();
+  StepSeconds(1.0f);
+  ASSERT_EQ(world->scenes().ActiveSceneName(), "Battle");
+  game::DeathScreenUI* panel = game::DeathScreenUI::Instance();
+  ASSERT_NE(panel, nullptr);
+  panel->fadeInDuration = 0.1f;
+  panel->ShowDeathScreen(false);
+  testsupport::Pixels death = screen->Capture("loop_death_panel.png", 10);
+  EXPECT_TRUE(Colourful(death));
+  EXPECT_GT(death.CountNear({255, 42, 0}, 30), 40) << "the red \"You Died!\"";
+  panel->ShowDeathScreen(true);
+  screen->Capture("loop_death_panel_arena.png", 10);
+}
+
+}  // namespace

@@ -1,0 +1,423 @@
+#include "tools/autoplay/AutoPlayer.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <cstdio>
+#include <sstream>
+
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/World.hpp"
+#include "engine/input/Input.hpp"
+#include "engine/physics/Collider2D.hpp"
+#include "engine/ui/Button.hpp"
+#include "game/characters/Player/CharacterControls.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/enemies/MobController.hpp"
+#include "game/enemies/MobSpawner.hpp"
+#include "game/items/Items/ChestController.hpp"
+#include "game/world/HubContent.hpp"
+#include "game/world/LevelGenerator.hpp"
+#include "game/world/PortalModeSelect.hpp"
+#include "game/world/ZoneManager.hpp"
+#include "game/world/UI/ArenaUIManager.hpp"
+#include "game/world/UI/DeathScreenUI.hpp"
+#include "game/world/UI/ModeSelectUI.hpp"
+
+namespace autoplay {
+
+using engine::Vector2;
+
+namespace {
+
+constexpr const char* kKeys[] = {"w", "a", "s", "d", "space"};
+
+// Presses a control the way a tap on it would.
+bool Press(engine::Button* button) {
+  if (!button || !button->isActiveAndEnabled() || !button->IsInteractable()) return false;
+  button->Press();
+  return true;
+}
+
+bool Shown(const engine::Ref<engine::GameObject>& object) { return object && object->activeInHierarchy(); }
+
+}  // namespace
+
+AutoPlayer::AutoPlayer(HeadlessGame& game, int levels) : game_(game), levels_(levels) {}
+
+float AutoPlayer::Seconds() const { return static_cast<float>(game_.frames()) * HeadlessGame::kFrameSeconds; }
+
+bool AutoPlayer::Run() {
+  while (phase_ != Phase::Done) {
+    if (!game_.Step()) {
+      Fail(game_.error());
+      return false;
+    }
+    Think();
+    if (!failure_.empty()) return false;
+    if (!WatchProgress()) return false;
+  }
+  return true;
+}
+
+void AutoPlayer::Fail(const std::string& reason) {
+  if (failure_.empty()) failure_ = "level " + std::to_string(level_) + ": " + reason;
+}
+
+void AutoPlayer::Think() {
+  if (trace && game_.frames() % 300 == 0) {
+    std::optional<Vector2> hero = HeroPosition();
+    auto* controls = game_.world().FindFirst<game::CharacterControls>();
+    std::fprintf(stderr, "[autoplay] %.0fs phase %d hero (%.1f, %.1f) hp %.0f goal (%.1f, %.1f) path %zu enemies %zu %s\n",
+                 Seconds(), static_cast<int>(phase_), hero ? hero->x : 0, hero ? hero->y : 0,
+                 controls ? controls->hp : 0, pathGoal_.x, pathGoal_.y, path_.size(), LiveEnemies().size(),
+                 lastSignature_.c_str());
+    for (game::MobController* mob : LiveEnemies()) {
+      Vector2 at = mob->transform().position().xy();
+      std::fprintf(stderr, "[autoplay]   enemy %s at (%.1f, %.1f) hp %.0f ranged %d clear %d\n", mob->gameObject().name.c_str(),
+                   at.x, at.y, mob->hp, mob->isRanged, hero ? map_.ClearLine(*hero, at) : -1);
+    }
+    if (controls) std::fprintf(stderr, "[autoplay]   weapon %d\n", static_cast<int>(controls->currentWeaponType));
+  }
+  switch (phase_) {
+    case Phase::Hub: ThinkHub(); break;
+    case Phase::ModeWindow: ThinkModeWindow(); break;
+    case Phase::Battle: ThinkBattle(); break;
+    case Phase::Leaving: ThinkLeaving(); break;
+    case Phase::Done: break;
+  }
+}
+
+std::optional<Vector2> AutoPlayer::HeroPosition() const {
+  engine::GameObject* hero = game_.world().FindWithTag("Player");
+  if (!hero) return std::nullopt;
+  return hero->transform().position().xy();
+}
+
+// ---------------------------------------------------------------- hub
+
+void AutoPlayer::ThinkHub() {
+  engine::World& world = game_.world();
+  game::GameManager* manager = game::GameManager::instance();
+  game::PortalModeSelect* portal = game::PortalModeSelect::instance();
+  game::ModeSelectUI* window = game::ModeSelectUI::instance();
+  std::optional<Vector2> hero = HeroPosition();
+  if (world.scenes().ActiveSceneName() != game::GameManager::HubSceneName || !manager ||
+      manager->isPerformingSceneTransition || manager->IsLoadingScreenShowing() || !portal || !window || !hero) {
+    StopWalking();
+    return;
+  }
+  if (Shown(window->modeSelectPanel)) {
+    StopWalking();
+    phase_ = Phase::ModeWindow;
+    return;
+  }
+  if (Shown(portal->buttonPortal)) {
+    StopWalking();
+    Press(portal->buttonPortal->GetComponent<engine::Button>());
+    return;
+  }
+  const Vector2 goal{game::HubContent::PortalX, game::HubContent::PortalY - 0.2f};
+  if (Vector2::Distance(*hero, goal) < 0.4f) {
+    StopWalking();
+    if (waitingSince_ < 0) waitingSince_ = Seconds();
+    if (Seconds() - waitingSince_ > 3)
+      Fail("the portal's control does not show (is \"FEATURE_PORTAL_ENTER_BUTTON\" unlocked?)");
+    return;
+  }
+  waitingSince_ = -1;
+  WalkTo(goal, *hero, true);
+}
+
+void AutoPlayer::ThinkModeWindow() {
+  game::ModeSelectUI* ui = game::ModeSelectUI::instance();
+  if (!ui) {
+    phase_ = Phase::Hub;
+    return;
+  }
+  if (!Shown(ui->expeditionModePanel)) {
+    if (Shown(ui->modeSelectPanel)) Press(ui->buttonExpedition.Get());
+    return;
+  }
+  const int index = level_ - 1;
+  const int page = index / game::ModeSelectUI::LevelsPerPage;
+  if (ui->currentPage > page) {
+    Press(ui->prevPageButton.Get());
+    return;
+  }
+  if (ui->currentPage < page) {
+    if (!Press(ui->nextPageButton.Get())) Fail("the mode window has no page with this level");
+    return;
+  }
+  if (ui->selectedLevelIndex != index) {
+    const size_t slot = static_cast<size_t>(index % game::ModeSelectUI::LevelsPerPage);
+    if (slot >= ui->levelButtons.size() || !Press(ui->levelButtons[slot].button.Get()))
+      Fail("the level is locked in the mode window (levels completed: " +
+           std::to_string(game::GameManager::maxLevelNormalMode) + ")");
+    return;
+  }
+  if (!Press(ui->buttonStartExpedition.Get())) {
+    Fail("the expedition's start control cannot be pressed");
+    return;
+  }
+  battleReady_ = false;
+  phase_ = Phase::Battle;
+}
+
+// ---------------------------------------------------------------- battle
+
+std::vector<game::MobController*> AutoPlayer::LiveEnemies() const {
+  std::vector<game::MobController*> out;
+  for (const auto& entry : game::MobSpawner::spawnedMobs) {
+    engine::GameObject* object = entry.Get();
+    if (!object || !object->activeInHierarchy()) continue;
+    auto* mob = object->GetComponent<game::MobController>();
+    if (mob && !mob->preDeath) out.push_back(mob);
+  }
+  return out;
+}
+
+void AutoPlayer::ThinkBattle() {
+  engine::World& world = game_.world();
+  game::GameManager* manager = game::GameManager::instance();
+  game::ZoneManager* zones = game::ZoneManager::Instance();
+  std::optional<Vector2> hero = HeroPosition();
+  if (world.scenes().ActiveSceneName() != game::GameManager::BattleSceneName || !manager ||
+      manager->isPerformingSceneTransition || manager->IsLoadingScreenShowing() || !zones || !hero) {
+    StopWalking();
+    return;
+  }
+  if (!battleReady_) {
+    game::LevelGenerator* generator = world.FindFirst<game::LevelGenerator>();
+    if (!generator) {
+      Fail("the battle has no level generator");
+      return;
+    }
+    // The level is generated when the generator starts; wait for its floor.
+    if (!generator->groundTilemap || generator->groundTilemap->usedCellCount() == 0) {
+      StopWalking();
+      return;
+    }
+    map_.Build(*generator);
+    for (game::ChestController* chest : world.FindAll<game::ChestController>()) map_.Block(chest->transform().position().xy());
+    if (!map_.Walkable(map_.CellOf(*hero)) && !map_.NearestWalkable(*hero, 2)) {
+      Fail("the hero does not stand on the level's floor");
+      return;
+    }
+    report_ = {};
+    report_.level = level_;
+    report_.attempt = attempt_;
+    report_.zones = static_cast<int>(zones->zones.size());
+    levelStartFrame_ = game_.frames();
+    path_.clear();
+    battleReady_ = true;
+  }
+
+  game::DeathScreenUI* death = game::DeathScreenUI::Instance();
+  if (death && Shown(death->deathPanel)) {
+    StopWalking();
+    if (Press(death->returnToHubButton.Get())) FinishLevel(false);
+    return;
+  }
+  game::ArenaUIManager* hud = game::ArenaUIManager::Instance();
+  if (hud && Shown(hud->exitButton)) {
+    StopWalking();
+    if (Press(hud->exitButton->GetComponent<engine::Button>())) FinishLevel(true);
+    return;
+  }
+
+  std::vector<game::MobController*> enemies = LiveEnemies();
+  game::MobController* nearest = nullptr;
+  float nearestDistance = std::numeric_limits<float>::max();
+  for (game::MobController* mob : enemies) {
+    float d = Vector2::Distance(mob->transform().position().xy(), *hero);
+    if (d < nearestDistance) {
+      nearestDistance = d;
+      nearest = mob;
+    }
+  }
+  // Whatever is awake is fought first, so zones are woken one at a time.
+  if (nearest) {
+    Fight(*nearest, *hero);
+    return;
+  }
+
+  // The nearest zone not yet entered: a walkable cell inside its trigger box, closest to its middle.
+  std::optional<Vector2> goal;
+  float best = std::numeric_limits<float>::max();
+  for (const auto& zone : zones->zones) {
+    if (!zone || zone->isActivated || !zone->zoneTriggerCollider) continue;
+    engine::Bounds box = zone->zoneTriggerCollider->bounds();
+    const engine::Vector2Int lo = map_.CellOf(box.min().xy()), hi = map_.CellOf(box.max().xy());
+    for (int y = lo.y; y <= hi.y; ++y)
+      for (int x = lo.x; x <= hi.x; ++x) {
+        if (!map_.Walkable({x, y})) continue;
+        Vector2 c = map_.CentreOf({x, y});
+        if (!box.Contains(c)) continue;
+        float d = Vector2::Distance(c, box.center.xy()) * 0.5f + Vector2::Distance(c, *hero);
+        if (d < best) {
+          best = d;
+          goal = c;
+        }
+      }
+  }
+  if (goal) {
+    WalkTo(*goal, *hero);
+    return;
+  }
+  StopWalking();  // every zone is awake: the boss is on its way
+}
+
+void AutoPlayer::Fight(game::MobController& enemy, Vector2 hero) {
+  const Vector2 at = enemy.transform().position().xy();
+  if (Vector2::Distance(at, hero) <= 1.2f) {
+    StopWalking();
+    TapAttack();
+    return;
+  }
+  if (keys_[4]) SetKey("space", false);
+  WalkTo(at, hero);
+}
+
+void AutoPlayer::FinishLevel(bool cleared) {
+  game::ZoneManager* zones = game::ZoneManager::Instance();
+  if (zones) report_.enemiesKilled = game::ZoneManager::totalEnemiesSpawned - std::max(0, zones->enemiesRemaining);
+  report_.bossKilled = cleared;
+  report_.heroDied = !cleared;
+  report_.frames = game_.frames() - levelStartFrame_;
+  if (onLevelFinished) onLevelFinished(report_);
+  if (cleared) {
+    ++level_;
+    attempt_ = 1;
+  } else if (++attempt_ > kAttemptsPerLevel) {
+    Fail("the hero died " + std::to_string(kAttemptsPerLevel) + " times");
+  }
+  battleReady_ = false;
+  phase_ = Phase::Leaving;
+}
+
+void AutoPlayer::ThinkLeaving() {
+  StopWalking();
+  game::GameManager* manager = game::GameManager::instance();
+  if (game_.world().scenes().ActiveSceneName() != game::GameManager::HubSceneName || !manager ||
+      manager->isPerformingSceneTransition || manager->IsLoadingScreenShowing())
+    return;
+  phase_ = level_ > levels_ ? Phase::Done : Phase::Hub;
+}
+
+// ---------------------------------------------------------------- walking and keys
+
+void AutoPlayer::WalkTo(Vector2 goal, Vector2 hero, bool straight) {
+  wantsToWalk_ = true;
+  const float now = Seconds();
+  // Caught on something: a short sidestep, then a fresh path.
+  if (now - lastMoveCheck_ > 1.0f) {
+    if (Vector2::Distance(hero, lastCheckPosition_) < 0.25f && unstickUntil_ < now) {
+      Vector2 toward = goal - hero;
+      Vector2 side{-toward.y, toward.x};
+      if (engine::Random::Value() < 0.5f) side = side * -1.0f;
+      unstickDirection_ = side.Normalized() + engine::Random::InsideUnitCircle() * 0.5f;
+      unstickUntil_ = now + 0.4f;
+      nextReplan_ = 0;
+    }
+    lastCheckPosition_ = hero;
+    lastMoveCheck_ = now;
+  }
+  if (now < unstickUntil_) {
+    Steer(unstickDirection_);
+    return;
+  }
+  if (straight) {
+    Steer(goal - hero);
+    return;
+  }
+  if (path_.empty() || now >= nextReplan_ || Vector2::Distance(goal, pathGoal_) > 1.0f) {
+    std::optional<std::vector<Vector2>> path = map_.FindPath(hero, goal);
+    path_ = path ? *path : std::vector<Vector2>{goal};
+    if (path_.empty()) path_.push_back(goal);
+    pathGoal_ = goal;
+    nextReplan_ = now + 0.5f;
+  }
+  while (path_.size() > 1 && Vector2::Distance(path_.front(), hero) < 0.45f) path_.erase(path_.begin());
+  Steer(path_.front() - hero);
+}
+
+void AutoPlayer::Steer(Vector2 direction) {
+  const float length = direction.Length();
+  if (length < 0.05f) {
+    StopWalking();
+    return;
+  }
+  const Vector2 d = direction / length;
+  SetKey("w", d.y > 0.38f);
+  SetKey("s", d.y < -0.38f);
+  SetKey("d", d.x > 0.38f);
+  SetKey("a", d.x < -0.38f);
+}
+
+void AutoPlayer::StopWalking() {
+  wantsToWalk_ = false;
+  for (const char* key : {"w", "a", "s", "d"}) SetKey(key, false);
+}
+
+// The attack key, pressed again as soon as it is up: the hero's own cooldown paces the blows.
+void AutoPlayer::TapAttack() { SetKey("space", !keys_[4]); }
+
+void AutoPlayer::SetKey(const char* key, bool down) {
+  for (int i = 0; i < 5; ++i) {
+    if (std::string(kKeys[i]) != key) continue;
+    if (keys_[i] == down) return;
+    keys_[i] = down;
+    engine::InputEvent e;
+    e.type = down ? engine::InputEventType::KeyDown : engine::InputEventType::KeyUp;
+    e.key = key;
+    engine::Input::Feed(e);
+    return;
+  }
+}
+
+// ---------------------------------------------------------------- progress
+
+std::string AutoPlayer::ProgressSignature() const {
+  std::ostringstream s;
+  s << static_cast<int>(phase_) << '|' << level_ << '|' << attempt_ << '|' << game_.world().scenes().ActiveSceneName();
+  if (game::ZoneManager* zones = game::ZoneManager::Instance()) {
+    int awake = 0;
+    for (const auto& zone : zones->zones) awake += zone && zone->isActivated;
+    s << '|' << awake << '|' << zones->enemiesRemaining << '|' << game::ZoneManager::totalEnemiesSpawned << '|'
+      << zones->bossSpawned;
+  }
+  float health = 0;
+  int count = 0;
+  for (game::MobController* mob : LiveEnemies()) {
+    health += mob->hp;
+    ++count;
+  }
+  s << '|' << count << '|' << static_cast<int>(health);
+  if (auto* hero = game_.world().FindFirst<game::CharacterControls>()) s << '|' << static_cast<int>(hero->hp);
+  if (phase_ == Phase::Hub)
+    if (std::optional<Vector2> hero = HeroPosition()) s << '|' << static_cast<int>(hero->y * 2);
+  return s.str();
+}
+
+bool AutoPlayer::WatchProgress() {
+  std::string signature = ProgressSignature();
+  if (signature != lastSignature_) {
+    lastSignature_ = std::move(signature);
+    lastProgress_ = Seconds();
+    return true;
+  }
+  if (phase_ == Phase::Battle && battleReady_ &&
+      static_cast<float>(game_.frames() - levelStartFrame_) * HeadlessGame::kFrameSeconds > kLevelSeconds) {
+    Fail("the level took more than " + std::to_string(static_cast<int>(kLevelSeconds)) + " s of game time");
+    return false;
+  }
+  if (Seconds() - lastProgress_ < kStallSeconds) return true;
+  std::ostringstream why;
+  why << "no progress for " << static_cast<int>(kStallSeconds) << " s of game time (state " << lastSignature_ << ")";
+  Fail(why.str());
+  return false;
+}
+
+}  // namespace autoplay

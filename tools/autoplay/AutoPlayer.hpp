@@ -1,0 +1,104 @@
+#pragma once
+// A simple scripted player for the real game: from the hub it walks onto the portal, presses its
+// control, picks the expedition level in the mode window and starts it; in the battle it walks to
+// each spawn zone, fights what comes, kills the boss and leaves through the exit control. It plays
+// only through what a player has: the movement and attack keys and the on-screen controls.
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Math.hpp"
+#include "tools/autoplay/HeadlessGame.hpp"
+#include "tools/autoplay/WalkMap.hpp"
+
+namespace game {
+class MobController;
+}
+
+namespace autoplay {
+
+class AutoPlayer {
+ public:
+  struct LevelReport {
+    int level = 0;
+    int attempt = 1;
+    int zones = 0;
+    int enemiesKilled = 0;
+    bool bossKilled = false;
+    bool heroDied = false;
+    uint64_t frames = 0;
+  };
+
+  // A level may be retried this often after the hero dies on it.
+  static constexpr int kAttemptsPerLevel = 5;
+  // Game seconds without any progress before the run is given up.
+  static constexpr float kStallSeconds = 90;
+  // Game seconds one attempt at a level may take at most.
+  static constexpr float kLevelSeconds = 900;
+
+  AutoPlayer(HeadlessGame& game, int levels);
+
+  // Plays until every level is cleared and the hero is back in the hub (true), or until the game
+  // stops making progress, a frame fails or a level cannot be cleared (false, see failure()).
+  bool Run();
+  const std::string& failure() const { return failure_; }
+
+  std::function<void(const LevelReport&)> onLevelFinished;
+  // Writes what the player is doing every five seconds to stderr.
+  bool trace = false;
+
+ private:
+  enum class Phase { Hub, ModeWindow, Battle, Leaving, Done };
+
+  void Think();
+  void ThinkHub();
+  void ThinkModeWindow();
+  void ThinkBattle();
+  void ThinkLeaving();
+  void Fight(game::MobController& enemy, engine::Vector2 hero);
+  void WalkTo(engine::Vector2 goal, engine::Vector2 hero, bool straight = false);
+  void Steer(engine::Vector2 direction);
+  void StopWalking();
+  void TapAttack();
+  void SetKey(const char* key, bool down);
+  void Fail(const std::string& reason);
+  void FinishLevel(bool cleared);
+  bool WatchProgress();
+  std::string ProgressSignature() const;
+  std::vector<game::MobController*> LiveEnemies() const;
+  std::optional<engine::Vector2> HeroPosition() const;
+  float Seconds() const;
+
+  HeadlessGame& game_;
+  int levels_;
+  int level_ = 1;
+  int attempt_ = 1;
+  Phase phase_ = Phase::Hub;
+  std::string failure_;
+
+  // Battle state of the current attempt.
+  bool battleReady_ = false;
+  WalkMap map_;
+  LevelReport report_;
+  uint64_t levelStartFrame_ = 0;
+
+  // Walking.
+  std::vector<engine::Vector2> path_;
+  engine::Vector2 pathGoal_{};
+  float nextReplan_ = 0;
+  engine::Vector2 lastCheckPosition_{};
+  float lastMoveCheck_ = 0;
+  float unstickUntil_ = 0;
+  engine::Vector2 unstickDirection_{};
+  bool wantsToWalk_ = false;
+  bool keys_[5] = {false, false, false, false, false};  // w a s d space
+  float waitingSince_ = -1;
+
+  // Progress watchdog.
+  std::string lastSignature_;
+  float lastProgress_ = 0;
+};
+
+}  // namespace autoplay

@@ -1,0 +1,64 @@
+#include "tools/autoplay/HeadlessGame.hpp"
+
+#include <unistd.h>
+
+#include <exception>
+#include <system_error>
+
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/platform/FakeGameServices.hpp"
+#include "engine/platform/PreferencesStore.hpp"
+#include "engine/platform/UserData.hpp"
+#include "engine/ui/UiModule.hpp"
+#include "game/content/Content.hpp"
+
+namespace autoplay {
+
+HeadlessGame::HeadlessGame(uint32_t seed) {
+  // A fresh folder of our own under the system's temp folder: the run's save, preferences and
+  // analytics go there and away with it.
+  std::error_code ec;
+  folder_ = std::filesystem::temp_directory_path(ec) /
+            ("riftwarden_autoplay_" + std::to_string(::getpid()) + "_" + std::to_string(seed));
+  std::filesystem::remove_all(folder_, ec);
+  std::filesystem::create_directories(folder_, ec);
+  engine::UserData::SetFolder(folder_);
+  engine::PreferencesStore::Open(folder_ / "preferences.json");
+  // No cloud: sign-in fails and the game keeps its local copy, as on a machine without one.
+  auto services = std::make_unique<engine::FakeGameServices>();
+  services->failSignIn = true;
+  engine::GameServices::SetInstance(std::move(services));
+  engine::Random::Seed(seed);
+  engine::ShuffleRandom::Seed(seed);
+  world_ = std::make_unique<engine::World>();
+  engine::UiModule::Install(*world_);
+}
+
+HeadlessGame::~HeadlessGame() {
+  world_.reset();
+  std::error_code ec;
+  std::filesystem::remove_all(folder_, ec);
+}
+
+bool HeadlessGame::Start() {
+  game::RegisterContent();
+  return world_->scenes().LoadSceneImmediate(game::kFirstScene);
+}
+
+bool HeadlessGame::Step() {
+  try {
+    world_->Step(kFrameSeconds);
+  } catch (const std::exception& e) {
+    error_ = std::string("a frame threw: ") + e.what();
+    return false;
+  } catch (...) {
+    error_ = "a frame threw an unknown error";
+    return false;
+  }
+  ++frames_;
+  return true;
+}
+
+}  // namespace autoplay
