@@ -1,9 +1,5 @@
 #pragma once
-// The generated effect pictures (effects/manifest.json): projectiles, explosions, auras, marks.
-// Sprites by resource name ("Effects/ArrowPlayer") with the pivot, frame strip and frame rate the
-// generator wrote. A missing manifest or name is logged once and answered with the texture
-// cache's placeholder, so a template still builds.
-#include <string>
+// The generated effect pictures (effects/manifest.json): projectiles, explosions, auras, marks, by resource name.
 #include <string_view>
 
 #include "engine/render/Sprite.hpp"

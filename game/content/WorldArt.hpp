@@ -1,8 +1,5 @@
 #pragma once
-// The generated world pictures (tiles/manifest.json): sprites by resource name with the pivot,
-// frame strip and frame rate the generator wrote. A missing manifest or name is logged once and
-// answered with the texture cache's placeholder, so a scene still builds.
-#include <string>
+// The generated world pictures (tiles/manifest.json): ground, walls, trees, buildings, props, by resource name.
 #include <string_view>
 
 #include "engine/render/Sprite.hpp"
@@ -15,6 +12,7 @@ class WorldArt {
   static engine::SpritePtr Get(std::string_view name, int frame = 0);
   static int FrameCount(std::string_view name);
   static float FramesPerSecond(std::string_view name);
+  static bool Loops(std::string_view name);
   static bool Has(std::string_view name);
   static void Reset();
 };
