@@ -20,6 +20,7 @@
 #include "game/characters/Player/CharacterMovement.hpp"
 #include "game/characters/Player/InputHandler.hpp"
 #include "game/content/EffectArt.hpp"
+#include "game/content/MoveDust.hpp"
 #include "game/content/EffectTemplates.hpp"
 #include "game/content/TrainingDummy.hpp"
 
@@ -42,23 +43,12 @@ GameObject* Point(World& world, GameObject& parent, const char* name, Vector3 lo
 }
 
 void Dust(World& world, GameObject& parent) {
-  GameObject* dust = Point(world, parent, "MoveDust", {0, 0.05f, 0.05f});
-  auto* ps = dust->AddComponent<engine::ParticleSystem>();
-  ps->main.playOnAwake = false;
-  ps->main.startLifetime = engine::MinMaxCurve(0.3f, 0.5f);
-  ps->main.startSpeed = engine::MinMaxCurve(0.3f, 0.8f);
-  ps->main.startSize = engine::MinMaxCurve(0.2f, 0.35f);
-  ps->main.startColor = engine::Color{0.8f, 0.75f, 0.65f, 0.6f};
-  ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  ps->main.maxParticles = 20;
-  ps->emission.rateOverTime = 14.0f;
-  ps->shape.shapeType = engine::ParticleSystemShapeType::Circle;
-  ps->shape.radius = 0.2f;
-  ps->colorOverLifetime.enabled = true;
-  ps->colorOverLifetime.color = engine::MinMaxGradient(engine::Color{1, 1, 1, 1}, engine::Color{1, 1, 1, 0});
-  ps->renderer()->sortingOrder = HeroTemplates::CharacterSortingOrder;
-  if (EffectArt::Has("Effects/MoveDust")) ps->renderer()->sprite = EffectArt::Get("Effects/MoveDust");
-  ps->Stop();
+  MoveDustStyle style;
+  style.startColor = engine::Color{0.8f, 0.75f, 0.65f, 0.6f};
+  style.maxParticles = 20;
+  style.rateOverTime = 14.0f;
+  style.sortingOrder = HeroTemplates::CharacterSortingOrder;
+  AddMoveDust(world, parent, style);
 }
 
 // What every fighting character of these templates shares: the layered body, the centre, head

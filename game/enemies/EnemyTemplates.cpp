@@ -14,6 +14,7 @@
 #include "game/characters/ProjectileController.hpp"
 #include "game/content/EffectAnimation.hpp"
 #include "game/content/EffectArt.hpp"
+#include "game/content/MoveDust.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/enemies/EnemyKindDatabase.hpp"
 #include "game/enemies/MobController.hpp"
@@ -54,23 +55,12 @@ engine::SpriteRenderer* Picture(GameObject& go, const std::string& picture, int 
 }
 
 void Dust(World& world, GameObject& parent) {
-  GameObject* dust = Point(world, parent, "MoveDust", {0, 0.05f, 0.05f});
-  auto* ps = dust->AddComponent<engine::ParticleSystem>();
-  ps->main.playOnAwake = false;
-  ps->main.startLifetime = engine::MinMaxCurve(0.3f, 0.5f);
-  ps->main.startSpeed = engine::MinMaxCurve(0.3f, 0.8f);
-  ps->main.startSize = engine::MinMaxCurve(0.2f, 0.35f);
-  ps->main.startColor = engine::Color{0.75f, 0.7f, 0.6f, 0.55f};
-  ps->main.simulationSpace = engine::ParticleSystemSimulationSpace::World;
-  ps->main.maxParticles = 16;
-  ps->emission.rateOverTime = 10.0f;
-  ps->shape.shapeType = engine::ParticleSystemShapeType::Circle;
-  ps->shape.radius = 0.2f;
-  ps->colorOverLifetime.enabled = true;
-  ps->colorOverLifetime.color = engine::MinMaxGradient(engine::Color{1, 1, 1, 1}, engine::Color{1, 1, 1, 0});
-  ps->renderer()->sortingOrder = EnemyTemplates::CharacterSortingOrder;
-  if (EffectArt::Has("Effects/MoveDust")) ps->renderer()->sprite = EffectArt::Get("Effects/MoveDust");
-  ps->Stop();
+  MoveDustStyle style;
+  style.startColor = engine::Color{0.75f, 0.7f, 0.6f, 0.55f};
+  style.maxParticles = 16;
+  style.rateOverTime = 10.0f;
+  style.sortingOrder = EnemyTemplates::CharacterSortingOrder;
+  AddMoveDust(world, parent, style);
 }
 
 // The enemy body every kind shares. Built inactive, so the controller's creation step sees the
