@@ -10,6 +10,7 @@
 #include "game/content/SceneProps.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/world/BattleContent.hpp"
+#include "game/world/MapContent.hpp"
 
 namespace game {
 
@@ -69,6 +70,7 @@ void BattleScene::BuildClearing(engine::World& world) {
 void BattleScene::Build(engine::World& world) {
   PersistentManagers::Build(world);
   SceneProps::MainCamera(world, {W / 2.0f, H / 2.0f}, 11.25f, engine::Color(0.06f, 0.1f, 0.06f));
+  MapContent::Build(world);  // before the generator, whose creation step looks the map up
   BattleContent::BuildBattleWiring(world);
   SceneCanvas::Options options;
   options.travelLabel = "Return to Hub";

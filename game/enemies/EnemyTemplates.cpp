@@ -17,6 +17,7 @@
 #include "game/content/MoveDust.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/enemies/EnemyKindDatabase.hpp"
+#include "game/enemies/HazardTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/items/Data/ItemData.hpp"
@@ -180,6 +181,8 @@ void EnemyTemplates::Register() {
   engine::Templates::Register(SpawnEnemy, [](World& w) { return BuildBurst(w, SpawnEnemy, 1.0f, {0, 0.6f, 0}, 1.0f); });
   engine::Templates::Register(DemonExplosion,
                               [](World& w) { return BuildBurst(w, DemonExplosion, 2.0f, {0, 0, -0.1f}, 2.0f); });
+  engine::Templates::Register(FieryShot, [](World& w) { return BuildShot(w, FieryShot, 0.2f); });
+  HazardTemplates::Register();
   LootController::RegisterTemplate();
   GoldController::RegisterTemplate();
   CheckContent();

@@ -21,6 +21,7 @@ class EnemyTemplates {
   static constexpr const char* Arrow = "Prefabs/Effects/Arrow";
   static constexpr const char* LightningProjectile = "Prefabs/Effects/LightningProjectile";
   static constexpr const char* LightningProjectile2 = "Prefabs/Effects/LightningProjectile2";
+  static constexpr const char* FieryShot = "Prefabs/Effects/FieryShot";
   static constexpr const char* Stars = "Prefabs/Effects/Stars";
   static constexpr const char* Soul = "Prefabs/Effects/Soul";
   static constexpr const char* SpawnEnemy = "Prefabs/Effects/SpawnEnemy";

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/LayerMask.hpp"
@@ -27,7 +28,13 @@
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/Managers/LeaderboardManager.hpp"
+#include "game/enemies/DelayedExplosionController.hpp"
+#include "game/enemies/FieryProjectile.hpp"
+#include "game/enemies/FieryTrailController.hpp"
+#include "game/enemies/HazardTargets.hpp"
 #include "game/enemies/MobSpawner.hpp"
+#include "game/enemies/PoisonCloudController.hpp"
+#include "game/enemies/SmokeCloudController.hpp"
 #include "game/items/Data/ItemData.hpp"
 #include "game/items/Data/ResourceDatabase.hpp"
 #include "game/items/Items/GoldController.hpp"
@@ -520,6 +527,9 @@ void MobController::OnAttackAnimationEvent() {
     projectile->target = target->transform().position();
     projectile->damage = damage;
     projectile->fromWho = ProjectileController::FromEnemy;
+    if (HasAffix(EliteAffix::Fiery))
+      shot->AddComponent<FieryProjectile>()->Initialize(0.33f * damage, fieryBurnTickInterval, fieryBurnDuration,
+                                                        fieryBurnEffectPrefab, &gameObject());
     ApplyVampiricHeal(damage);
     return;
   }
@@ -607,23 +617,227 @@ void MobController::InitializeAsSummonedDemon(float lifetime, float explosionRad
   detectionRange = 6;
 }
 
-// The Fiery trail, the teleport and the boss abilities other than the demon summon act through the
-// hazard effects, which come with the elites and bosses; these are their places in the frame step.
-void MobController::HandleFieryTrail(float /*dt*/) {}
+void MobController::HandleFieryTrail(float dt) {
+  if (!isElite || !HasAffix(EliteAffix::Fiery)) return;
+  if (Pose() != AnimationState::Running) {
+    fieryTrailSpawnTimer = 0;
+    return;
+  }
+  fieryTrailSpawnTimer -= dt;
+  if (fieryTrailSpawnTimer > 0) return;
+  fieryTrailSpawnTimer = fieryTrailSpawnInterval;
+  if (fieryTrailPrefab.empty()) return;
+  const Vector3 p = transform().position();
+  GameObject* patch = world().Instantiate(fieryTrailPrefab, {p.x, p.y, 0});
+  if (!patch) return;
+  if (auto* trail = patch->GetComponent<FieryTrailController>())
+    trail->Initialize(fieryTrailDuration, 0.07f * damage, fieryTrailTickInterval, &gameObject());
+  else
+    world().Destroy(patch, 0.1f);
+}
 
-void MobController::HandleTeleport(float /*dt*/) {}
+namespace {
+// Teleport effects draw just in front of the enemy and above the other effects.
+void SetUpTeleportEffect(GameObject* effect, float depth) {
+  if (!effect) return;
+  Vector3 p = effect->transform().position();
+  effect->transform().SetPosition({p.x, p.y, depth - 0.1f});
+  for (auto* r : effect->GetComponentsInChildren<engine::Renderer>(true)) r->sortingOrder = 110;
+}
+}  // namespace
+
+bool MobController::FindTeleportTargetPosition(Vector3& spot) {
+  GameObject* target = currentTarget.Get();
+  if (!target || !grid) return false;
+  const Vector3 centre = target->transform().position();
+  const int mask = engine::LayerMask::GetMask({"Obstacles", "WaterTiles", "Objects_Collider", "Enemy", "Player", "Called"});
+  for (int attempt = 0; attempt < 15; ++attempt) {
+    const float angle = engine::Random::Range(0.0f, 360.0f) * engine::kDeg2Rad;
+    const float radius = std::max(0.9f * distanceAttack + engine::Random::Range(-0.5f, 0.5f), 1.5f);
+    const Vector2 candidate{centre.x + std::cos(angle) * radius, centre.y + std::sin(angle) * radius};
+    Node* node = grid->GetNodeAtPosition(candidate);
+    if (!node || !node->IsWalkable()) continue;
+    bool blocked = false;
+    for (engine::Collider2D* c : engine::Physics2D::OverlapCircleAll(candidate, 0.5f, mask))
+      if (&c->gameObject() != &gameObject()) {
+        blocked = true;
+        break;
+      }
+    if (blocked || Vector2::Distance(candidate, Position2D()) <= 1.5f) continue;
+    spot = {candidate.x, candidate.y, centre.z};
+    return true;
+  }
+  return false;
+}
+
+void MobController::HandleTeleport(float dt) {
+  if (isTeleporting || isStunned || preDeath) return;
+  teleportTimer -= dt;
+  if (teleportTimer > 0) return;
+  Vector3 spot;
+  if (!FindTeleportTargetPosition(spot)) {
+    teleportTimer = 1;
+    return;
+  }
+  isTeleporting = true;
+  const Vector3 from = transform().position();
+  GameObject* departure = teleportStartEffectPrefab.empty() ? nullptr : world().Instantiate(teleportStartEffectPrefab, from);
+  SetUpTeleportEffect(departure, from.z);
+  if (spriteRenderer) spriteRenderer->SetEnabled(false);
+  const float distance = Vector2::Distance(from.xy(), spot.xy());
+  const float duration = teleportSpeed > 0 ? distance / teleportSpeed : 0;
+  currentPath.clear();
+  // On the world, not the enemy: a glide that has begun lands its blast even when the enemy dies
+  // on the way.
+  world().StartRoutine(TeleportGlide(engine::Ref<MobController>(this), from, spot, duration,
+                                     engine::Ref<GameObject>(departure), teleportEndEffectPrefab,
+                                     teleportExplosionRadius, 0.15f * damage));
+}
+
+engine::Routine MobController::TeleportGlide(engine::Ref<MobController> self, Vector3 from, Vector3 spot, float duration,
+                                             engine::Ref<GameObject> departure, std::string arrivalPrefab,
+                                             float blastRadius, float blastDamage) {
+  float elapsed = 0;
+  while (elapsed < duration) {
+    co_await engine::NextFrame{};
+    elapsed += engine::Time::deltaTime();
+    MobController* mob = self.Get();
+    if (!mob) continue;
+    const float t = std::min(1.0f, elapsed / duration);
+    const Vector2 at = Vector2::Lerp(from.xy(), spot.xy(), t);
+    mob->transform().SetPosition({at.x, at.y, at.y * mob->zSortFactor});
+    mob->currentPath.clear();
+  }
+  engine::World* world = engine::World::Current();
+  MobController* mob = self.Get();
+  if (mob) mob->transform().SetPosition(spot);
+  if (departure && world) world->Destroy(departure.Get());
+  if (world && !arrivalPrefab.empty())
+    if (GameObject* arrival = world->Instantiate(arrivalPrefab, spot)) {
+      SetUpTeleportEffect(arrival, spot.z);
+      world->Destroy(arrival, 1);
+    }
+  HazardTargets::StrikeCircle(spot.xy(), blastRadius, blastDamage, mob ? &mob->gameObject() : nullptr,
+                              mob ? &mob->gameObject() : nullptr);
+  if ((mob = self.Get())) {
+    if (mob->spriteRenderer) mob->spriteRenderer->SetEnabled(true);
+    mob->teleportTimer = engine::Random::Range(mob->teleportCooldownMin, mob->teleportCooldownMax);
+    mob->isTeleporting = false;
+  }
+}
+
+namespace {
+// An ability instance without its controller does nothing, so it goes at once.
+void RemoveInert(engine::World& world, GameObject* instance) { world.Destroy(instance, 0.1f); }
+}  // namespace
+
+Vector3 MobController::AbilitySpot(float depth) const {
+  Vector2 base;
+  if (isRanged && player) {
+    base = Pos2(*player) + engine::Random::InsideUnitCircle() * 1.5f;
+  } else {
+    base = Position2D() + engine::Random::InsideUnitCircle();
+  }
+  return {base.x, base.y, depth};
+}
 
 void MobController::HandleBossAbilities(float dt) {
   if (!isBoss || isStunned || isTeleporting || isRecoveringFromKnockback || isRetreating) return;
-  if (chosenAbility != BossAbilityType::SummonDemons) return;
-  if (summonDemonsTimer > 0) {
-    summonDemonsTimer -= dt;
-    return;
+  switch (chosenAbility) {
+    case BossAbilityType::LightningStorm: {
+      if (lightningStormCoroutine.IsRunning()) return;
+      if (lightningStormTimer > 0) {
+        lightningStormTimer -= dt;
+        return;
+      }
+      const std::string& strike = lightningPrefab.empty() ? std::string(LightningBossPath) : lightningPrefab;
+      if (!engine::Templates::Has(strike)) {
+        lightningStormTimer = 1;
+        return;
+      }
+      lightningStormCoroutine = StartRoutine(LightningStorm(strike));
+      lightningStormTimer = bossLightningStormCooldown;
+      return;
+    }
+    case BossAbilityType::PoisonCloud: {
+      if (poisonCloudTimer > 0) {
+        poisonCloudTimer -= dt;
+        return;
+      }
+      const std::string path = poisonCloudPrefab.empty() ? std::string(PoisonCloudBossPath) : poisonCloudPrefab;
+      if (!engine::Templates::Has(path)) {
+        poisonCloudTimer = 1;
+        return;
+      }
+      if (GameObject* cloud = world().Instantiate(path, AbilitySpot(-5))) {
+        if (auto* c = cloud->GetComponent<PoisonCloudController>())
+          c->Initialize(bossPoisonCloudDuration, bossPoisonCloudDamageMultiplier * damage, &gameObject());
+        else
+          RemoveInert(world(), cloud);
+      }
+      poisonCloudTimer = bossPoisonCloudCooldown;
+      return;
+    }
+    case BossAbilityType::SmokeBomb: {
+      if (smokeBombTimer > 0) {
+        smokeBombTimer -= dt;
+        return;
+      }
+      const std::string path = smokeCloudPrefab.empty() ? std::string(SmokeCloudBossPath) : smokeCloudPrefab;
+      const std::string blast =
+          smokeBombExplosionPrefab.empty() ? std::string(SmokeBombExplosionPath) : smokeBombExplosionPrefab;
+      if (!engine::Templates::Has(path) || !engine::Templates::Has(blast)) {
+        smokeBombTimer = 1;
+        return;
+      }
+      if (GameObject* cloud = world().Instantiate(path, AbilitySpot(-5))) {
+        if (auto* c = cloud->GetComponent<SmokeCloudController>())
+          c->Initialize(4, blast, bossSmokeBombExplosionRadius, 1.5f * damage, &gameObject());
+        else
+          RemoveInert(world(), cloud);
+      }
+      smokeBombTimer = bossSmokeBombCooldown;
+      return;
+    }
+    case BossAbilityType::SummonDemons:
+      if (summonDemonsTimer > 0) {
+        summonDemonsTimer -= dt;
+        return;
+      }
+      if (MobSpawner* spawner = mobSpawner.Get()) {
+        spawner->SpawnDemonsAround(transform().position(), bossSummonDemonsCount, bossSummonDemonsRadius, damage);
+        summonDemonsTimer = bossSummonDemonsCooldown;
+      }
+      return;
+    case BossAbilityType::None:
+      return;
   }
-  if (MobSpawner* spawner = mobSpawner.Get()) {
-    spawner->SpawnDemonsAround(transform().position(), bossSummonDemonsCount, bossSummonDemonsRadius, damage);
-    summonDemonsTimer = bossSummonDemonsCooldown;
+}
+
+engine::Routine MobController::LightningStorm(std::string strikePrefab) {
+  const double end = world().time().time + bossLightningStormDuration;
+  while (world().time().time < end && !preDeath) {
+    const Vector2 at = Position2D() + engine::Random::InsideUnitCircle() * bossLightningStormRadius;
+    if (GameObject* strike = world().Instantiate(strikePrefab, {at.x, at.y, -0.5f})) {
+      auto particles = strike->GetComponentsInChildren<engine::ParticleSystemRenderer>(true);
+      if (!particles.empty()) {
+        for (auto* r : particles) {
+          r->sortingLayerName = "Foreground";
+          r->sortingOrder = 100;
+        }
+      } else {
+        for (auto* r : strike->GetComponentsInChildren<engine::SpriteRenderer>(true)) {
+          r->sortingLayerName = "Foreground";
+          r->sortingOrder = 100;
+        }
+      }
+      world().Destroy(strike, 1);
+    }
+    HazardTargets::StrikeCircle(at, bossLightningStrikeHitRadius, bossLightningStrikeDamageMultiplier * damage,
+                                &gameObject(), &gameObject());
+    co_await engine::WaitSeconds{bossLightningStrikeInterval};
   }
+  lightningStormCoroutine = {};
 }
 
 void MobController::HandleSummonedDemonBehavior(float dt) {
@@ -1042,8 +1256,22 @@ void MobController::ExpeditionVictory() {
   if (gm && level == 4) gm->eventToTriggerOnHubLoad = "HubLoadedAfterExp4Quest";
 }
 
-// The Explosive blast acts through the delayed explosion hazard, which comes with the elites.
-void MobController::HandleExplosiveAffix() {}
+void MobController::HandleExplosiveAffix() {
+  const Vector3 at = centerPoint ? centerPoint->transform().position() : transform().position();
+  if (delayedExplosionWarningPrefab.empty()) {
+    if (explosivePrefab.empty()) return;
+    world().Instantiate(explosivePrefab, at);
+    HazardTargets::StrikeCircle(at.xy(), explosiveRadius, 1.5f * damage, &gameObject(), &gameObject());
+    return;
+  }
+  if (explosivePrefab.empty()) return;
+  GameObject* warning = world().Instantiate(delayedExplosionWarningPrefab, {at.x, at.y, -4});
+  if (!warning) return;
+  if (auto* delayed = warning->GetComponent<DelayedExplosionController>())
+    delayed->Initialize(explosivePrefab, explosiveRadius, 2.5f * damage, &gameObject(), 2);
+  else
+    world().Destroy(warning, 0.1f);
+}
 
 // ---------------------------------------------------------------- drops
 

@@ -58,6 +58,10 @@ class MobController : public BaseCharacterController {
   static constexpr float ProjectileSpeed = 10;
   static constexpr const char* StunEffectPath = "Prefabs/Effects/Stars";
   static constexpr const char* DeathEffectPath = "Prefabs/Effects/Soul";
+  static constexpr const char* LightningBossPath = "Prefabs/Effects/LightningBoss";
+  static constexpr const char* PoisonCloudBossPath = "Prefabs/Effects/PoisonCloudBoss";
+  static constexpr const char* SmokeCloudBossPath = "Prefabs/Effects/SmokeCloudBoss";
+  static constexpr const char* SmokeBombExplosionPath = "Prefabs/Effects/DemonExplosion";
   // The rift boss's rarity table while the positive key affix IncreasedBossRareDropChance is on.
   static constexpr RarityChances KeyBossIncreasedRareChances{0.01f, 0.04f, 0.75f, 0.20f};
 
@@ -327,6 +331,12 @@ class MobController : public BaseCharacterController {
   void HandleFieryTrail(float dt);
   void HandleTeleport(float dt);
   void HandleBossAbilities(float dt);
+  bool FindTeleportTargetPosition(engine::Vector3& spot);
+  static engine::Routine TeleportGlide(engine::Ref<MobController> self, engine::Vector3 from, engine::Vector3 spot,
+                                       float duration, engine::Ref<engine::GameObject> departure,
+                                       std::string arrivalPrefab, float blastRadius, float blastDamage);
+  engine::Vector3 AbilitySpot(float depth) const;
+  engine::Routine LightningStorm(std::string strikePrefab);
   void HandleSummonedDemonBehavior(float dt);
 
   // status effects

@@ -12,6 +12,7 @@
 #include "game/content/TrainingLoadout.hpp"
 #include "game/enemies/EnemyTemplates.hpp"
 #include "game/enemies/MobSpawner.hpp"
+#include "game/world/ArenaManager.hpp"
 #include "game/world/BattleLevelSetup.hpp"
 #include "game/world/ZoneManager.hpp"
 #include "game/world/UI/BattleHudWindow.hpp"
@@ -78,6 +79,12 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
   spawner->obstacleTilemaps = BattleLevelSetup::PathingObstacles(*generator);
   spawnerObject->SetActive(true);
   zonesObject->SetActive(true);
+
+  // Created after the generator so it starts after it: it reads the arena's spawn points and chest.
+  // Outside an arena run it stops at once.
+  auto* arena = world.CreateObject("ArenaManager")->AddComponent<ArenaManager>();
+  arena->mobSpawner = spawner;
+  arena->levelGenerator = generator;
 
   // The hero's gear until the item model exists.
   if (!world.FindFirst<TrainingLoadout>(true)) world.CreateObject("TrainingLoadout")->AddComponent<TrainingLoadout>();

@@ -40,13 +40,17 @@ void LevelGenerator::PlaceFeatures(bool placeTrees, bool placeBushes) {
   if (placeTrees && !currentBiome->treeVariations.empty()) {
     const int wanted = static_cast<int>(std::floor(currentBiome->treePlacementChance * groundCount));
     std::vector<Vector2Int> candidates = groundPositions.cells();
+    // The hero stands on the spawn cell: a tree there would hold it fast inside the trunk.
+    const Vector2Int spawnCell = groundTilemap ? groundTilemap->WorldToCell(PlayerSpawnPoint)
+                                               : Vector2Int{static_cast<int>(std::floor(PlayerSpawnPoint.x)),
+                                                            static_cast<int>(std::floor(PlayerSpawnPoint.y))};
     int standing = 0;
     while (standing < wanted && !candidates.empty()) {
       const Vector2Int a = TakeRandom(candidates);
       const Vector2Int footprint[4] = {a, {a.x + 1, a.y}, {a.x, a.y + 1}, {a.x + 1, a.y + 1}};
       bool fits = true;
       for (Vector2Int c : footprint)
-        fits = fits && groundPositions.Contains(c) && !wallPositions.Contains(c) &&
+        fits = fits && c != spawnCell && groundPositions.Contains(c) && !wallPositions.Contains(c) &&
                !(obstacleTilemap && obstacleTilemap->HasTile(c));
       // The ring around the footprint must be free too, so trees never touch, not even at a corner.
       for (int x = a.x - 1; x <= a.x + 2 && fits; ++x)

@@ -24,6 +24,7 @@
 #include "engine/platform/Notifications.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/platform/UserData.hpp"
+#include "game/world/MapController.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/Abilities/AbilityUIManager.hpp"
 #include "game/characters/Player/PlayerInteraction.hpp"
@@ -87,6 +88,7 @@ void ResetStatics() {
   engine::PreferencesStore::Reset();
   engine::UserData::Reset();
   engine::GameServices::Reset();
+  game::MapController::Reset();
   game::VoziDAZ::Reset();
   game::VoziDAZLoader::Reset();
   game::EncryptionHelper::Reset();

@@ -73,12 +73,11 @@ void AutoPlayer::Think() {
                  Seconds(), static_cast<int>(phase_), hero ? hero->x : 0, hero ? hero->y : 0,
                  controls ? controls->hp : 0, pathGoal_.x, pathGoal_.y, path_.size(), LiveEnemies().size(),
                  lastSignature_.c_str());
-    for (game::MobController* mob : LiveEnemies()) {
-      Vector2 at = mob->transform().position().xy();
-      std::fprintf(stderr, "[autoplay]   enemy %s at (%.1f, %.1f) hp %.0f ranged %d clear %d\n", mob->gameObject().name.c_str(),
-                   at.x, at.y, mob->hp, mob->isRanged, hero ? map_.ClearLine(*hero, at) : -1);
-    }
-    if (controls) std::fprintf(stderr, "[autoplay]   weapon %d\n", static_cast<int>(controls->currentWeaponType));
+    std::fprintf(stderr, "[autoplay]   keys %d%d%d%d%d\n", keys_[0], keys_[1], keys_[2], keys_[3], keys_[4]);
+    for (game::MobController* mob : LiveEnemies())
+      if (hero) std::fprintf(stderr, "[autoplay]   enemy %s d %.2f at (%.1f, %.1f)\n", mob->gameObject().name.c_str(),
+                             Vector2::Distance(mob->transform().position().xy(), *hero), mob->transform().position().x,
+                             mob->transform().position().y);
   }
   switch (phase_) {
     case Phase::Hub: ThinkHub(); break;
@@ -205,6 +204,7 @@ void AutoPlayer::ThinkBattle() {
       Fail("the hero does not stand on the level's floor");
       return;
     }
+    pathFailures_.clear();
     report_ = {};
     report_.level = level_;
     report_.attempt = attempt_;
@@ -245,9 +245,15 @@ void AutoPlayer::ThinkBattle() {
 
   // The nearest zone not yet entered: a walkable cell inside its trigger box, closest to its middle.
   std::optional<Vector2> goal;
+  const game::SpawnZone* goalZone = nullptr;
   float best = std::numeric_limits<float>::max();
+  int sealed = 0;
   for (const auto& zone : zones->zones) {
     if (!zone || zone->isActivated || !zone->zoneTriggerCollider) continue;
+    if (pathFailures_[zone.get()] >= 3) {
+      ++sealed;
+      continue;
+    }
     engine::Bounds box = zone->zoneTriggerCollider->bounds();
     const engine::Vector2Int lo = map_.CellOf(box.min().xy()), hi = map_.CellOf(box.max().xy());
     for (int y = lo.y; y <= hi.y; ++y)
@@ -259,25 +265,80 @@ void AutoPlayer::ThinkBattle() {
         if (d < best) {
           best = d;
           goal = c;
+          goalZone = zone.get();
         }
       }
   }
   if (goal) {
+    replanned_ = false;
     WalkTo(*goal, *hero);
+    if (replanned_) pathFailures_[goalZone] = lastPathFound_ ? 0 : pathFailures_[goalZone] + 1;
     return;
   }
-  StopWalking();  // every zone is awake: the boss is on its way
+  StopWalking();
+  // No floor leads to the zones left: the level can never be cleared.
+  if (sealed > 0)
+    Fail(std::to_string(sealed) + " spawn zone" + (sealed == 1 ? "" : "s") +
+         " cannot be reached from where the hero stands (walls or trees close the way); the level can never be cleared");
 }
 
+// Which enemy a stationary hero facing that way would strike: the nearest one in its 45-degree
+// cone within 10 units, else the nearest one at all (as the hero chooses); none when that one is
+// out of the sword's reach.
+game::MobController* AutoPlayer::StrikeTarget(Vector2 hero, bool facingLeft) const {
+  const Vector2 reference{facingLeft ? -1.0f : 1.0f, 0};
+  game::MobController* inCone = nullptr;
+  game::MobController* any = nullptr;
+  float bestCone = std::numeric_limits<float>::max(), bestAny = bestCone;
+  for (game::MobController* mob : LiveEnemies()) {
+    const Vector2 offset = mob->transform().position().xy() - hero;
+    const float d = offset.Length();
+    if (d > 10) continue;
+    if (d < bestAny) {
+      bestAny = d;
+      any = mob;
+    }
+    if ((d <= 1e-5f || Vector2::Dot(offset / d, reference) >= 0.7071f) && d < bestCone) {
+      bestCone = d;
+      inCone = mob;
+    }
+  }
+  game::MobController* chosen = inCone ? inCone : any;
+  if (!chosen || Vector2::Distance(chosen->transform().position().xy(), hero) > 1.9f) return nullptr;
+  return chosen;
+}
+
+// The player strikes when the hero, facing one way or the other, would reach an enemy; it turns
+// first when only the other way would. Otherwise it steps beside the enemy, level with it.
 void AutoPlayer::Fight(game::MobController& enemy, Vector2 hero) {
   const Vector2 at = enemy.transform().position().xy();
-  if (Vector2::Distance(at, hero) <= 1.2f) {
+  auto* controls = game_.world().FindFirst<game::CharacterControls>();
+  const bool facingLeft = controls && controls->IsFacingLeft();
+  if (StrikeTarget(hero, facingLeft)) {
+    turnFrames_ = 0;
     StopWalking();
     TapAttack();
     return;
   }
+  if (StrikeTarget(hero, !facingLeft) && turnFrames_ < 6) {
+    // One frame's step turns the hero.
+    ++turnFrames_;
+    if (keys_[4]) SetKey("space", false);
+    SetKey("w", false);
+    SetKey("s", false);
+    SetKey(facingLeft ? "a" : "d", false);
+    SetKey(facingLeft ? "d" : "a", true);
+    return;
+  }
+  turnFrames_ = 0;
   if (keys_[4]) SetKey("space", false);
-  WalkTo(at, hero);
+  const float side = hero.x >= at.x ? 1.0f : -1.0f;
+  Vector2 stand = at + Vector2{side, 0};
+  if (!map_.Walkable(map_.CellOf(stand))) {
+    Vector2 other = at - Vector2{side, 0};
+    stand = map_.Walkable(map_.CellOf(other)) ? other : at;
+  }
+  WalkTo(stand, hero, Vector2::Distance(stand, hero) < 1.5f);
 }
 
 void AutoPlayer::FinishLevel(bool cleared) {
@@ -320,6 +381,25 @@ void AutoPlayer::WalkTo(Vector2 goal, Vector2 hero, bool straight) {
       unstickDirection_ = side.Normalized() + engine::Random::InsideUnitCircle() * 0.5f;
       unstickUntil_ = now + 0.4f;
       nextReplan_ = 0;
+      if (trace) {
+        const engine::Vector2Int c = map_.CellOf(hero);
+        std::fprintf(stderr, "[autoplay] stuck at (%.2f, %.2f) going to (%.1f, %.1f), next (%.1f, %.1f)\n", hero.x, hero.y,
+                     goal.x, goal.y, path_.empty() ? 0.0f : path_.front().x, path_.empty() ? 0.0f : path_.front().y);
+        auto* gen = game_.world().FindFirst<game::LevelGenerator>();
+        if (gen) {
+          std::fprintf(stderr, "[autoplay]   ground %d wall %d obstacle %d water %d deco %d\n", gen->groundTilemap->HasTile(c),
+                       gen->wallTilemap->HasTile(c), gen->obstacleTilemap->HasTile(c), gen->waterTilemap->HasTile(c),
+                       gen->decorationTilemap->HasTile(c));
+          for (auto* chest : game_.world().FindAll<game::ChestController>())
+            std::fprintf(stderr, "[autoplay]   chest at (%.2f, %.2f)\n", chest->transform().position().x, chest->transform().position().y);
+        }
+        for (int dy = 9; dy >= -4; --dy) {
+          std::string row;
+          for (int dx = -8; dx <= 10; ++dx)
+            row += map_.Walkable({c.x + dx, c.y + dy}) ? ((dx == 0 && dy == 0) ? 'o' : '.') : ((dx == 0 && dy == 0) ? 'X' : (gen && gen->obstacleTilemap->HasTile({c.x + dx, c.y + dy}) ? 'T' : '#'));
+          std::fprintf(stderr, "[autoplay]   %s\n", row.c_str());
+        }
+      }
     }
     lastCheckPosition_ = hero;
     lastMoveCheck_ = now;
@@ -334,12 +414,27 @@ void AutoPlayer::WalkTo(Vector2 goal, Vector2 hero, bool straight) {
   }
   if (path_.empty() || now >= nextReplan_ || Vector2::Distance(goal, pathGoal_) > 1.0f) {
     std::optional<std::vector<Vector2>> path = map_.FindPath(hero, goal);
-    path_ = path ? *path : std::vector<Vector2>{goal};
-    if (path_.empty()) path_.push_back(goal);
+    replanned_ = true;
+    lastPathFound_ = path.has_value();
+    path_.clear();
+    if (path) {
+      // From the middle of the hero's own cell (or the nearest open one): cell to cell, every
+      // leg stays clear of the walls.
+      const engine::Vector2Int here = map_.CellOf(hero);
+      std::optional<engine::Vector2Int> start = map_.Walkable(here) ? std::optional<engine::Vector2Int>(here)
+                                                                   : map_.NearestWalkable(hero, 3);
+      if (start) path_.push_back(map_.CentreOf(*start));
+      path_.insert(path_.end(), path->begin(), path->end());
+    }
+    path_.push_back(goal);
     pathGoal_ = goal;
     nextReplan_ = now + 0.5f;
   }
-  while (path_.size() > 1 && Vector2::Distance(path_.front(), hero) < 0.45f) path_.erase(path_.begin());
+  while (path_.size() > 1 && Vector2::Distance(path_.front(), hero) < 0.2f) path_.erase(path_.begin());
+  // A leg already passed (the hero is nearer the next point than this one is) is skipped.
+  while (path_.size() > 1 && Vector2::Distance(path_[1], hero) < Vector2::Distance(path_[1], path_[0]) - 0.05f &&
+         Vector2::Distance(path_.front(), hero) < 0.6f)
+    path_.erase(path_.begin());
   Steer(path_.front() - hero);
 }
 
@@ -349,11 +444,23 @@ void AutoPlayer::Steer(Vector2 direction) {
     StopWalking();
     return;
   }
-  const Vector2 d = direction / length;
-  SetKey("w", d.y > 0.38f);
-  SetKey("s", d.y < -0.38f);
-  SetKey("d", d.x > 0.38f);
-  SetKey("a", d.x < -0.38f);
+  // Eight key directions; a heading between two of them alternates between both in proportion,
+  // as a player taps, so the hero's path follows the line.
+  float angle = std::atan2(direction.y, direction.x) * engine::kRad2Deg;
+  if (angle < 0) angle += 360;
+  int octant = static_cast<int>(angle / 45.0f);
+  steerCarry_ += angle / 45.0f - static_cast<float>(octant);
+  if (steerCarry_ >= 1) {
+    steerCarry_ -= 1;
+    ++octant;
+  }
+  octant %= 8;
+  static constexpr int kX[8] = {1, 1, 0, -1, -1, -1, 0, 1};
+  static constexpr int kY[8] = {0, 1, 1, 1, 0, -1, -1, -1};
+  SetKey("d", kX[octant] > 0);
+  SetKey("a", kX[octant] < 0);
+  SetKey("w", kY[octant] > 0);
+  SetKey("s", kY[octant] < 0);
 }
 
 void AutoPlayer::StopWalking() {

@@ -5,6 +5,7 @@
 // only through what a player has: the movement and attack keys and the on-screen controls.
 #include <cstdint>
 #include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -15,6 +16,7 @@
 
 namespace game {
 class MobController;
+struct SpawnZone;
 }
 
 namespace autoplay {
@@ -58,6 +60,7 @@ class AutoPlayer {
   void ThinkBattle();
   void ThinkLeaving();
   void Fight(game::MobController& enemy, engine::Vector2 hero);
+  game::MobController* StrikeTarget(engine::Vector2 hero, bool facingLeft) const;
   void WalkTo(engine::Vector2 goal, engine::Vector2 hero, bool straight = false);
   void Steer(engine::Vector2 direction);
   void StopWalking();
@@ -93,6 +96,12 @@ class AutoPlayer {
   float unstickUntil_ = 0;
   engine::Vector2 unstickDirection_{};
   bool wantsToWalk_ = false;
+  float steerCarry_ = 0;
+  int turnFrames_ = 0;
+  bool replanned_ = false;
+  bool lastPathFound_ = false;
+  // Failed path searches in a row per zone; three mean the zone cannot be reached.
+  std::map<const game::SpawnZone*, int> pathFailures_;
   bool keys_[5] = {false, false, false, false, false};  // w a s d space
   float waitingSince_ = -1;
 

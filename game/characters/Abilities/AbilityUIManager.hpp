@@ -1,31 +1,44 @@
 #pragma once
-// The ability-button manager as the input reader sees it: one live instance whose button clicks
-// reach the hero's skill slots. The skill buttons come with the ability slots; until then no
-// scene places a manager and the number keys do nothing.
+// The ability-button manager: one live instance that hands the skill buttons and their cooldown
+// overlays to the hero and forwards button clicks (and the number keys) to the hero's slots.
+#include <vector>
+
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/World.hpp"
 
+namespace engine {
+class Image;
+}
+
 namespace game {
+
+class CharacterControls;
 
 class AbilityUIManager : public engine::Component {
  public:
   static AbilityUIManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
 
+  std::vector<engine::Ref<engine::Image>> abilityButtonImages;
+  std::vector<engine::Ref<engine::Image>> cooldownOverlays;
+  bool dontDestroyOnLoad = true;
+
+  // Gives the hero the button lists and asks it to refill its buttons; nothing for no hero.
+  void AssignPlayer(CharacterControls* player);
+  CharacterControls* Player() const;
+
   // A skill button was pressed: slot index 0 is the first button.
-  virtual void OnAbilityButtonClicked(int /*buttonIndex*/) {}
+  virtual void OnAbilityButtonClicked(int buttonIndex);
+  virtual void OnBasicAttackButtonClicked();
 
  protected:
-  void Awake() override {
-    if (instance_ && instance_.Get() != this) {
-      world().Destroy(&gameObject());
-      return;
-    }
-    instance_ = this;
-  }
+  void Awake() override;
 
   static inline engine::Ref<AbilityUIManager> instance_;
+
+ private:
+  engine::Ref<CharacterControls> _playerCharacter;
 };
 
 }  // namespace game

@@ -17,7 +17,14 @@
 #include "engine/platform/Clock.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/characters/Abilities/AbilityUIManager.hpp"
+#include "game/characters/Abilities/AreaRootsAbility.hpp"
+#include "game/characters/Abilities/IAbility.hpp"
+#include "game/characters/Abilities/IModifiableAbility.hpp"
+#include "game/characters/Abilities/ShieldBashAbility.hpp"
 #include "game/characters/Character.hpp"
 #include "game/characters/CharacterBuilder.hpp"
 #include "game/characters/Player/CharacterMovement.hpp"
@@ -227,6 +234,7 @@ void CharacterControls::ResetCurrentStats() {
 }
 
 void CharacterControls::Start() {
+  InitializeAbilities();
   // Scenes may place the hero before they build their canvas; the bar then comes now.
   if (!healthBar && !healthPrefab.empty() && !preDeath) CreateHealthBar();
   if (InventoryManager* inventory = InventoryManager::Instance()) inventory->RegisterPlayerControls(this);
@@ -372,6 +380,9 @@ void CharacterControls::RecalculateStatsAndVisuals() {
     }
     builder->Rebuild();
   }
+  // The weapon type filters the skill buttons, so they are refilled with every recalculation.
+  if (GameManager::IsBattleScene())
+    if (AbilityUIManager* buttons = AbilityUIManager::Instance()) buttons->AssignPlayer(this);
 }
 
 void CharacterControls::ApplyPotionBuff(const PotionData* potion) {
@@ -534,6 +545,7 @@ void CharacterControls::Update() {
     UnlockTarget();
   ManageDamageAura();
   if (timerAttack > 0) timerAttack -= engine::Time::deltaTime();
+  for (int index : cooldowns.Tick(engine::Time::deltaTime())) UpdateCooldownDisplay(index);
   CheckHealthBarPos();
   UpdateFacingDirection();
   BaseCharacterController::Update();
@@ -630,8 +642,15 @@ void CharacterControls::StartAnimAttack(int abilityIndex) {
   timeSinceLastAction = 0;
   isSelfHealing = false;
   StopCharacterMovement();
-  usedSpell = abilityIndex;
+  // usedSpell is recorded only once the request is accepted: a refused one must not make the next
+  // basic hit fire an ability that skipped its checks.
   if (preDeath || timerAttack > 0) return;
+  if (abilityIndex > 0 && !IsAbilityUnlocked(abilityIndex)) return;
+  usedSpell = abilityIndex;
+  if (abilityIndex == 12) {
+    if (IAbility* ballista = GetAbility(12)) ballista->Activate(*this);
+    return;
+  }
   timerAttack = baseAttackCooldown / std::max(1 + currentAttackSpeedModifier, 0.1f);
   AudioManager* audio = AudioManager::Instance();
   auto trigger = [&](const char* name) {
@@ -641,6 +660,7 @@ void CharacterControls::StartAnimAttack(int abilityIndex) {
     trigger("Push");
   } else if (abilityIndex == 9 && currentWeaponType == WeaponType::Bow) {
     trigger("Shot");
+    if (IAbility* leap = GetAbility(9)) leap->Activate(*this);
   } else if (currentWeaponType == WeaponType::Sword) {
     if (audio) audio->PlaySound(SoundType::SwordSwing, transform().position());
     trigger("Slash");
@@ -674,7 +694,10 @@ void CharacterControls::OnAttackAnimationEvent() {
       target = GetClosestTarget();
     }
   }
-  if (usedSpell != 0) return;  // the ability dispatch comes with the ability slots
+  if (usedSpell != 0) {
+    UseSpell();
+    return;
+  }
   if (!target) return;
   if (currentWeaponType == WeaponType::Wand)
     HandleWandAttack(target);
@@ -929,6 +952,167 @@ void CharacterControls::SetPlayerInput(Vector2 direction, float magnitudeFactor)
 
 void CharacterControls::StopCharacterMovement() {
   if (movement) movement->StopMovement();
+}
+
+// ================================================================ ability slots and cooldowns
+
+bool CharacterControls::IsAbilityUnlocked(int index) const {
+  const AbilityData* data = AbilityCooldowns::FindData(index, availableAbilities);
+  if (!data || data->requiredTalentID.empty() || grantAllAbilities) return true;
+  TalentManager* talents = TalentManager::Instance();
+  return talents && talents->IsTalentUnlocked(data->requiredTalentID);
+}
+
+void CharacterControls::ActivateAbilityByButtonIndex(int buttonIndex) {
+  if (buttonIndex < 0 || buttonIndex >= static_cast<int>(abilityButtonIndices.size())) return;
+  int index = abilityButtonIndices[buttonIndex];
+  if (index < 0) return;
+  if (!AbilityCooldowns::FindData(index, availableAbilities)) return;
+  if (!IsAbilityUnlocked(index) || cooldowns.IsCoolingDown(index)) return;
+  StartAnimAttack(index);
+}
+
+void CharacterControls::UseSpell() {
+  switch (usedSpell) {
+    case 2:
+    case 4:
+      // The fire wall and the shield start their cooldown on cast like every other index.
+      SetAbilityCooldown(usedSpell);
+      break;
+    case 6: SetAbilityCooldown(6); break;
+    case 3:
+    case 5:
+    case 7:
+    case 8:
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 15:
+    case 16:
+    case 17:
+      if (IAbility* ability = GetAbility(usedSpell)) ability->Activate(*this);
+      break;
+    default: break;
+  }
+}
+
+void CharacterControls::SetAbility(int index, std::shared_ptr<IAbility> ability) {
+  if (ability)
+    abilities_[index] = std::move(ability);
+  else
+    abilities_.erase(index);
+}
+
+IAbility* CharacterControls::GetAbility(int index) const {
+  auto it = abilities_.find(index);
+  return it == abilities_.end() ? nullptr : it->second.get();
+}
+
+void CharacterControls::RegisterModifiableAbility(int index, std::shared_ptr<IModifiableAbility> ability) {
+  if (ability) modifiableAbilities_[index] = std::move(ability);
+}
+
+IModifiableAbility* CharacterControls::GetModifiableAbility(int index) const {
+  auto it = modifiableAbilities_.find(index);
+  return it == modifiableAbilities_.end() ? nullptr : it->second.get();
+}
+
+void CharacterControls::ResetAllModifiableAbilityStats() {
+  for (auto& [index, ability] : modifiableAbilities_) ability->ResetStatsToDefault();
+}
+
+void CharacterControls::InitializeAbilities() {
+  if (abilitiesInitialized) return;
+  abilitiesInitialized = true;
+  SetAbility(AreaRootsAbility::Index, std::make_shared<AreaRootsAbility>());
+  auto shieldBash = std::make_shared<ShieldBashAbility>(enemyLayerMask, shieldBashRadius, shieldBashStunDuration);
+  SetAbility(ShieldBashAbility::Index, shieldBash);
+  RegisterModifiableAbility(ShieldBashAbility::Index, shieldBash);
+}
+
+void CharacterControls::FindAbilityButtonParts() {
+  abilityIcons.clear();
+  cooldownTexts.clear();
+  for (const engine::Ref<engine::Image>& button : abilityButtonImages) {
+    engine::Image* icon = nullptr;
+    engine::Text* text = nullptr;
+    if (button) {
+      if (engine::Transform* child = button->transform().Find("AbilityIcon"))
+        icon = child->gameObject().GetComponent<engine::Image>();
+      if (engine::Transform* child = button->transform().Find("CooldownText"))
+        text = child->gameObject().GetComponent<engine::Text>();
+    }
+    if (text) text->text.clear();
+    abilityIcons.emplace_back(icon);
+    cooldownTexts.emplace_back(text);
+  }
+}
+
+void CharacterControls::UpdateAbilityButtons() {
+  if (abilityIcons.empty()) FindAbilityButtonParts();
+  if (abilityIcons.empty() || cooldownOverlays.empty()) return;
+  const size_t slots = cooldownOverlays.size();
+  if (abilityButtonIndices.size() != slots) abilityButtonIndices.assign(slots, -1);
+  for (size_t i = 0; i < slots; ++i) {
+    if (engine::Image* overlay = cooldownOverlays[i].Get()) {
+      overlay->sprite = nullptr;
+      overlay->gameObject().SetActive(false);
+    }
+    if (i < abilityButtonImages.size() && abilityButtonImages[i]) abilityButtonImages[i]->gameObject().SetActive(false);
+    if (i < abilityIcons.size() && abilityIcons[i]) {
+      abilityIcons[i]->sprite = nullptr;
+      abilityIcons[i]->gameObject().SetActive(false);
+    }
+    if (i < cooldownTexts.size() && cooldownTexts[i]) cooldownTexts[i]->text.clear();
+    abilityButtonIndices[i] = -1;
+  }
+  size_t slot = 0;
+  for (const AbilityData& data : availableAbilities) {
+    if (slot >= slots) break;
+    if (!IsAbilityUnlocked(data.abilityIndex) || data.requiredWeaponType != currentWeaponType) continue;
+    if (engine::Image* overlay = cooldownOverlays[slot].Get()) {
+      engine::Image* icon = slot < abilityIcons.size() ? abilityIcons[slot].Get() : nullptr;
+      engine::SpritePtr sprite = data.icon.empty() ? nullptr : engine::TextureCache::LoadSprite(data.icon);
+      if (icon && sprite) {
+        if (slot < abilityButtonImages.size() && abilityButtonImages[slot])
+          abilityButtonImages[slot]->gameObject().SetActive(true);
+        icon->sprite = sprite;
+        icon->color = engine::Color(1, 1, 1, 1);
+        icon->gameObject().SetActive(true);
+        overlay->sprite = sprite;
+        overlay->type = engine::Image::Type::Filled;
+        overlay->fillMethod = engine::Image::FillMethod::Radial360;
+        overlay->fillOrigin = 2;
+        overlay->fillClockwise = true;
+        overlay->fillAmount = 0;
+        overlay->color = engine::Color(0.2f, 0.2f, 0.2f, 0.8f);
+        overlay->gameObject().SetActive(true);
+      } else {
+        if (icon) icon->gameObject().SetActive(false);
+        overlay->gameObject().SetActive(false);
+      }
+    }
+    abilityButtonIndices[slot] = data.abilityIndex;
+    UpdateCooldownDisplay(data.abilityIndex);
+    ++slot;
+  }
+}
+
+void CharacterControls::UpdateCooldownDisplay(int index) {
+  const AbilityData* data = AbilityCooldowns::FindData(index, availableAbilities);
+  if (!data) return;
+  for (size_t slot = 0; slot < abilityButtonIndices.size(); ++slot) {
+    if (abilityButtonIndices[slot] != index) continue;
+    float remaining = cooldowns.Remaining(index);
+    if (slot < cooldownOverlays.size() && cooldownOverlays[slot])
+      cooldownOverlays[slot]->fillAmount =
+          data->cooldownTime > 0 ? std::clamp(remaining / data->cooldownTime, 0.0f, 1.0f) : 0.0f;
+    if (slot < cooldownTexts.size() && cooldownTexts[slot])
+      cooldownTexts[slot]->text = AbilityCooldowns::CooldownText(remaining);
+    return;
+  }
 }
 
 }  // namespace game

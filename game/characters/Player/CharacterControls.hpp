@@ -6,6 +6,8 @@
 // CharacterMovement, input in InputHandler, the look in Character and CharacterBuilder on the same
 // object. Each scene has its own hero object; it rebuilds its state from the save store, the
 // inventory and the talents.
+#include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -14,17 +16,22 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/characters/Abilities/AbilityCooldowns.hpp"
+#include "game/characters/Abilities/AbilityData.hpp"
 #include "game/characters/BaseCharacterController.hpp"
 #include "game/characters/Player/WeaponType.hpp"
 #include "game/characters/TalentSystem/Data/TalentModificationOperation.hpp"
 
 namespace engine {
+class Image;
 class Text;
 }
 
 namespace game {
 
 class CharacterBuilder;
+class IAbility;
+class IModifiableAbility;
 class CharacterMovement;
 class InputHandler;
 class JoysctickDirection;
@@ -49,9 +56,18 @@ class CharacterControls : public BaseCharacterController {
   // The hero's target list, which a dying enemy leaves (destroyed entries read as none).
   static inline std::vector<engine::Ref<engine::GameObject>> targets;
   static void RemoveTarget(engine::GameObject* target);
+  // Abilities that need a talent are granted without it, so they can be played before talents
+  // exist. On in the development build only.
+#ifdef RIFTWARDEN_DEV_BUILD
+  static constexpr bool GrantAllAbilitiesByDefault = true;
+#else
+  static constexpr bool GrantAllAbilitiesByDefault = false;
+#endif
+  static inline bool grantAllAbilities = GrantAllAbilitiesByDefault;
   static void Reset() {
     currentLevel = 1;
     targets.clear();
+    grantAllAbilities = GrantAllAbilitiesByDefault;
   }
 
   // ================================================================ stats
@@ -204,6 +220,36 @@ class CharacterControls : public BaseCharacterController {
   void HandleAttackInput();
   void InitiateAutoAttack() { StartAnimAttack(0); }
 
+  // ---- ability slots and cooldowns (index 0 is the basic attack)
+  std::vector<AbilityData> availableAbilities;  // authored: the order of the buttons
+  std::vector<engine::Ref<engine::Image>> abilityButtonImages;
+  std::vector<engine::Ref<engine::Image>> cooldownOverlays;
+  std::vector<engine::Ref<engine::Image>> abilityIcons;
+  std::vector<engine::Ref<engine::Text>> cooldownTexts;
+  std::vector<int> abilityButtonIndices;  // ability index per button slot, -1 when empty
+  AbilityCooldowns cooldowns;
+  void SetAbilityCooldown(int index) { cooldowns.SetAbilityCooldown(index, availableAbilities); }
+  bool IsAbilityCoolingDown(int index) const { return cooldowns.IsCoolingDown(index); }
+  void ActivateAbilityByButtonIndex(int buttonIndex);
+  void UpdateAbilityButtons();
+  void UpdateCooldownDisplay(int index);
+  // Whether the index's required talent (if any) is unlocked (or granted, see grantAllAbilities).
+  bool IsAbilityUnlocked(int index) const;
+  // The dispatch at the hit moment for a non-zero usedSpell.
+  void UseSpell();
+  // Ability instances by index; the ability bodies register here when they are built.
+  void SetAbility(int index, std::shared_ptr<IAbility> ability);
+  IAbility* GetAbility(int index) const;
+  void RegisterModifiableAbility(int index, std::shared_ptr<IModifiableAbility> ability);
+  IModifiableAbility* GetModifiableAbility(int index) const;
+  void ResetAllModifiableAbilityStats();
+  // Builds the ability instances once per hero (at its start step) and registers the shield bash
+  // as the modifiable ability of its index. Abilities not built yet leave their index empty.
+  void InitializeAbilities();
+  bool abilitiesInitialized = false;
+  float shieldBashRadius = 1.5f;
+  float shieldBashStunDuration = 3;
+
   void HandleTapWorld(engine::Vector2 worldPosition);
   void LockTarget(engine::GameObject* target);
   void UnlockTarget();
@@ -269,6 +315,9 @@ class CharacterControls : public BaseCharacterController {
   engine::EventToken talentToken_ = 0;
   engine::Ref<engine::Component> subscribedTalents_;
   bool deathHandled_ = false;
+  void FindAbilityButtonParts();
+  std::map<int, std::shared_ptr<IAbility>> abilities_;
+  std::map<int, std::shared_ptr<IModifiableAbility>> modifiableAbilities_;
 };
 
 }  // namespace game

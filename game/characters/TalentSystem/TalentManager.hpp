@@ -1,6 +1,8 @@
 #pragma once
 // The talent manager as the core sees it. Its talent logic comes with the talent system; until
 // then no instance exists and callers take their "manager missing" path.
+#include <string>
+
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 
@@ -20,6 +22,8 @@ class TalentManager : public engine::Component {
   virtual bool IsFullyInitializedAndProgressLoaded() const { return false; }
   // Applies the effects of every unlocked talent to their receivers (the hero's stats among them).
   virtual void ApplyAllUnlockedTalentEffects() {}
+  // Whether the talent of that id is unlocked (none is before the talent system exists).
+  virtual bool IsTalentUnlocked(const std::string& /*talentId*/) const { return false; }
 
  protected:
   static inline engine::Ref<TalentManager> instance_;

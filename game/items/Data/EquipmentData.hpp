@@ -9,6 +9,8 @@ namespace game {
 class EquipmentData : public ItemData {
  public:
   EquipmentSlotType equipmentSlot = EquipmentSlotType::None;
+
+  bool IsEquipment() const override { return equipmentSlot != EquipmentSlotType::None; }
 };
 
 }  // namespace game

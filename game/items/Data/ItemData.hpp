@@ -18,6 +18,9 @@ class ItemData {
   Rarity itemRarity = Rarity::Common;
   // May be missing (the pickup prompt then shows no icon).
   engine::SpritePtr itemIcon;
+
+  // True for an item worn in an equipment slot.
+  virtual bool IsEquipment() const { return false; }
 };
 
 // Looks item definitions up by id; empty until the item data exists.
@@ -27,6 +30,8 @@ class ItemDatabase {
   virtual const ItemData* GetItemByID(const std::string& /*itemID*/) const { return nullptr; }
   // Every definition of that rarity in registry order; empty when there is none.
   virtual std::vector<const ItemData*> GetItemsByRarity(Rarity /*rarity*/) const { return {}; }
+  // Every definition the registry holds (the arena draws its equipment rewards from it).
+  std::vector<const ItemData*> allItems;
 
   // The registry the game's templates use until the item data exists: it knows no item, so enemy
   // drops of equipment, potions and tickets find nothing while gold still drops.

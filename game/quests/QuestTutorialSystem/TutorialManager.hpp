@@ -42,6 +42,10 @@ class TutorialManager : public engine::Component {
   virtual void OnKeyModeBattleCompleted() {}
   // Forgets the arena run's highest wave and its wait flags before a new arena run.
   virtual void ResetArenaStateForNewSession() {}
+  // An arena wave was cleared; keeps the run's best wave for the tutorial's arena conditions.
+  virtual void OnArenaWaveCompleted(int /*waveNumber*/) {}
+  // An arena run was completed.
+  virtual void OnArenaSessionCompleted() {}
 
  protected:
   static inline engine::Ref<TutorialManager> instance_;

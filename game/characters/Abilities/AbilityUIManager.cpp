@@ -1,0 +1,37 @@
+#include "game/characters/Abilities/AbilityUIManager.hpp"
+
+#include "game/characters/Player/CharacterControls.hpp"
+
+namespace game {
+
+void AbilityUIManager::Awake() {
+  if (instance_ && instance_.Get() != this) {
+    world().Destroy(&gameObject());
+    return;
+  }
+  instance_ = this;
+  if (dontDestroyOnLoad) world().DontDestroyOnLoad(&gameObject());
+}
+
+void AbilityUIManager::AssignPlayer(CharacterControls* player) {
+  if (!player) return;
+  _playerCharacter = player;
+  player->abilityButtonImages = abilityButtonImages;
+  player->cooldownOverlays = cooldownOverlays;
+  // New buttons mean new icons and texts under them.
+  player->abilityIcons.clear();
+  player->cooldownTexts.clear();
+  player->UpdateAbilityButtons();
+}
+
+CharacterControls* AbilityUIManager::Player() const { return _playerCharacter.Get(); }
+
+void AbilityUIManager::OnAbilityButtonClicked(int buttonIndex) {
+  if (CharacterControls* player = _playerCharacter.Get()) player->ActivateAbilityByButtonIndex(buttonIndex);
+}
+
+void AbilityUIManager::OnBasicAttackButtonClicked() {
+  if (CharacterControls* player = _playerCharacter.Get()) player->StartAnimAttack(0);
+}
+
+}  // namespace game

@@ -1,0 +1,135 @@
+// The skill buttons as the software renderer draws them over the forest clearing, the shield bash
+// cooling down (darkened radial overlay and its countdown). The PNG is left in the test artefacts
+// (abilities_buttons_cooldown.png).
+#include <gtest/gtest.h>
+
+#include "engine/render/Font.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiModule.hpp"
+#include "engine/ui/UiSkin.hpp"
+#include "game/characters/Abilities/AbilityUIManager.hpp"
+#include "game/characters/Player/CharacterControls.hpp"
+#include "game/content/BattleScene.hpp"
+#include "game/content/HeroTemplates.hpp"
+#include "game/content/SceneCanvas.hpp"
+#include "tests/support/Screenshot.hpp"
+
+namespace {
+
+using namespace engine;
+using testsupport::Pixels;
+
+class AbilityScreenshotTest : public testsupport::ScreenshotTest {
+ protected:
+  void SetUp() override {
+    ScreenshotTest::SetUp();
+    UiSkin::Reset();
+    Font::Reset();
+    game::AbilityUIManager::Reset();
+    UseScreen(1280, 720);
+    UiModule::Install(*world);
+  }
+  void TearDown() override {
+    game::AbilityUIManager::Reset();
+    ScreenshotTest::TearDown();
+    Font::Reset();
+    UiSkin::Reset();
+  }
+};
+
+// Mean brightness of a screen rectangle.
+float Brightness(const Pixels& p, Rect r) {
+  double sum = 0;
+  int n = 0;
+  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
+    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
+      Color32 c = p.At(x, y);
+      sum += (c.r + c.g + c.b) / 3.0;
+      ++n;
+    }
+  return n ? static_cast<float>(sum / n) : 0;
+}
+
+TEST_F(AbilityScreenshotTest, SkillButtonsWithOneCoolingDown) {
+  AddMainCamera({15, 9}, 5.625f);
+  game::BattleScene::BuildClearing(*world);
+  Canvas* canvas = game::SceneCanvas::Build(*world, {});
+  ASSERT_NE(canvas, nullptr);
+  game::HeroTemplates::Register();
+  GameObject* heroObject = game::HeroTemplates::SpawnHero(*world, {15, 8, 0});
+  ASSERT_NE(heroObject, nullptr);
+  auto* hero = heroObject->GetComponent<game::CharacterControls>();
+  ASSERT_NE(hero, nullptr);
+
+  GameObject* managerObject = world->CreateObject("AbilityUIManager");
+  managerObject->SetActive(false);
+  auto* manager = managerObject->AddComponent<game::AbilityUIManager>();
+  manager->dontDestroyOnLoad = false;
+  for (int i = 0; i < 6; ++i) {
+    RectTransform* button = RectTransform::Create(*world, "AbilityButton" + std::to_string(i), &canvas->transform());
+    button->anchorMin = button->anchorMax = {0.5f, 0};
+    button->sizeDelta = {96, 96};
+    button->anchoredPosition = {-300.0f + i * 120.0f, 80};
+    auto* frame = button->gameObject().AddComponent<Image>();
+    frame->color = Color(0.25f, 0.2f, 0.15f, 1);
+    for (const char* part : {"AbilityIcon", "Overlay"}) {
+      RectTransform* r = RectTransform::Create(*world, part, &button->gameObject().transform());
+      r->sizeDelta = {84, 84};
+      auto* image = r->gameObject().AddComponent<Image>();
+      if (std::string(part) == "Overlay") manager->cooldownOverlays.emplace_back(image);
+    }
+    RectTransform* label = RectTransform::Create(*world, "CooldownText", &button->gameObject().transform());
+    label->sizeDelta = {84, 48};
+    auto* text = label->gameObject().AddComponent<Text>();
+    text->fontSize = 36;
+    text->alignment = TextAnchor::MiddleCenter;
+    manager->abilityButtonImages.emplace_back(frame);
+  }
+  managerObject->SetActive(true);
+
+  const char* icons[] = {"Whirlwind", "FireWall", "AreaRoots", "Shield", "ShieldBash", "Spikes"};
+  const int indices[] = {1, 2, 3, 4, 5, 6};
+  hero->availableAbilities.clear();
+  for (int i = 0; i < 6; ++i) {
+    game::AbilityData data;
+    data.abilityName = icons[i];
+    data.abilityIndex = indices[i];
+    data.icon = std::string("icons/Icons/Abilities/") + icons[i];
+    data.cooldownTime = 8;
+    hero->availableAbilities.push_back(data);
+  }
+  hero->currentWeaponType = game::WeaponType::Sword;
+  manager->AssignPlayer(hero);
+  ASSERT_EQ(hero->abilityButtonIndices, (std::vector<int>{1, 2, 3, 4, 5, 6}));
+
+  hero->SetAbilityCooldown(5);
+  StepSeconds(2.5f);  // 5.5 s of 8 left: "6", about two thirds dark
+  EXPECT_EQ(hero->cooldownTexts[4]->text, "6");
+  Pixels shot = screen->Capture("abilities_buttons_cooldown.png", 1);
+  ASSERT_FALSE(shot.IsBlank());
+
+  // Canvas units to screen pixels: the buttons sit on the bottom edge, centred.
+  const float scale = canvas->scaleFactor();
+  auto buttonRect = [&](int slot) {
+    float cx = 640 + (-300.0f + slot * 120.0f) * scale;
+    float cy = 720 - 80 * scale;
+    float half = 36 * scale;
+    return Rect{cx - half, cy - half, 2 * half, 2 * half};
+  };
+  // The cooling button is clearly darker than its neighbours.
+  EXPECT_LT(Brightness(shot, buttonRect(4)), Brightness(shot, buttonRect(3)) * 0.8f);
+  EXPECT_LT(Brightness(shot, buttonRect(4)), Brightness(shot, buttonRect(5)) * 0.8f);
+
+  // The radial fill starts at the top and runs clockwise: with about 0.69 left, the upper-left
+  // quarter is the part already uncovered, so it is brighter than the lower-right one.
+  Rect r = buttonRect(4);
+  Rect upperLeft{r.x + 4, r.y + 4, r.width / 2 - 8, r.height / 2 - 8};
+  Rect lowerRight{r.x + r.width / 2 + 4, r.y + r.height / 2 + 4, r.width / 2 - 8, r.height / 2 - 8};
+  EXPECT_GT(Brightness(shot, upperLeft), Brightness(shot, lowerRight) * 1.2f)
+      << Brightness(shot, upperLeft) << " vs " << Brightness(shot, lowerRight);
+}
+
+}  // namespace
