@@ -26,6 +26,55 @@ Vector2Int TakeRandom(std::vector<Vector2Int>& list) {
   return c;
 }
 
+// Whether a 2 x 2 tree at `a` leaves the walkable floor in one piece: the open cells around the
+// footprint must still reach each other. When they touch along the ring they do; otherwise (the
+// tree stands in a passage) a search over the floor decides. Walls and other trees block the walk;
+// bushes do not.
+bool TreeKeepsFloorConnected(Vector2Int a, const CellSet& ground, const CellSet& walls, const engine::Tilemap* trees,
+                             int mapWidth, int mapHeight) {
+  auto inFootprint = [&](Vector2Int c) { return c.x >= a.x && c.x <= a.x + 1 && c.y >= a.y && c.y <= a.y + 1; };
+  auto open = [&](Vector2Int c) {
+    return !inFootprint(c) && ground.Contains(c) && !walls.Contains(c) && !(trees && trees->HasTile(c));
+  };
+  // The ring, walked round in order, so neighbours in the list are neighbours on the floor.
+  std::vector<Vector2Int> ring;
+  for (int x = a.x - 1; x <= a.x + 2; ++x) ring.push_back({x, a.y - 1});
+  for (int y = a.y; y <= a.y + 2; ++y) ring.push_back({a.x + 2, y});
+  for (int x = a.x + 1; x >= a.x - 1; --x) ring.push_back({x, a.y + 2});
+  for (int y = a.y + 1; y >= a.y; --y) ring.push_back({a.x - 1, y});
+  std::vector<Vector2Int> openCells;
+  int runs = 0;
+  for (size_t i = 0; i < ring.size(); ++i) {
+    const bool here = open(ring[i]);
+    if (here) openCells.push_back(ring[i]);
+    const Vector2Int prev = ring[(i + ring.size() - 1) % ring.size()];
+    const bool sideBySide = std::abs(prev.x - ring[i].x) + std::abs(prev.y - ring[i].y) == 1;
+    if (here && !(open(prev) && sideBySide)) ++runs;
+  }
+  if (openCells.size() <= 1 || runs <= 1) return true;
+
+  // A passage: every open ring cell must still be reachable from the first one.
+  const int w = mapWidth + 2, h = mapHeight + 2;
+  auto slot = [&](Vector2Int c) { return (c.y + 1) * w + (c.x + 1); };
+  std::vector<uint8_t> seen(static_cast<size_t>(std::max(w * h, 0)), 0);
+  std::vector<Vector2Int> queue{openCells.front()};
+  seen[static_cast<size_t>(slot(openCells.front()))] = 1;
+  size_t remaining = openCells.size() - 1;
+  for (size_t head = 0; head < queue.size() && remaining > 0; ++head) {
+    const Vector2Int c = queue[head];
+    const Vector2Int next[4] = {{c.x, c.y + 1}, {c.x, c.y - 1}, {c.x - 1, c.y}, {c.x + 1, c.y}};
+    for (Vector2Int n : next) {
+      if (n.x < -1 || n.y < -1 || n.x >= mapWidth + 1 || n.y >= mapHeight + 1 || !open(n)) continue;
+      uint8_t& mark = seen[static_cast<size_t>(slot(n))];
+      if (mark) continue;
+      mark = 1;
+      if (std::find(openCells.begin(), openCells.end(), n) != openCells.end()) --remaining;
+      queue.push_back(n);
+    }
+  }
+  return remaining == 0;
+}
+
 }  // namespace
 
 bool LevelGenerator::IsFreeFloor(Vector2Int cell) const {
@@ -58,6 +107,9 @@ void LevelGenerator::PlaceFeatures(bool placeTrees, bool placeBushes) {
           const bool inFootprint = x >= a.x && x <= a.x + 1 && y >= a.y && y <= a.y + 1;
           if (!inFootprint && occupied.Contains({x, y})) fits = false;
         }
+      // A tree may not close a passage: a zone (or the hero's start) behind it could never be reached.
+      if (fits && !TreeKeepsFloorConnected(a, groundPositions, wallPositions, obstacleTilemap.Get(), mapWidth, mapHeight))
+        fits = false;
       if (!fits) continue;
       const auto& trees = currentBiome->treeVariations;
       const TreeVariation& tree = trees[static_cast<size_t>(engine::Random::Index(trees.size()))];
