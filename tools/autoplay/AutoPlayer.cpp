@@ -3,20 +3,22 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
+#include <random>
 #include <cstdio>
 #include <sstream>
 
-#include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
+#include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/items/Items/ChestController.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 #include "game/world/HubContent.hpp"
 #include "game/world/LevelGenerator.hpp"
 #include "game/world/PortalModeSelect.hpp"
@@ -69,15 +71,9 @@ void AutoPlayer::Think() {
   if (trace && game_.frames() % 300 == 0) {
     std::optional<Vector2> hero = HeroPosition();
     auto* controls = game_.world().FindFirst<game::CharacterControls>();
-    std::fprintf(stderr, "[autoplay] %.0fs phase %d hero (%.1f, %.1f) hp %.0f goal (%.1f, %.1f) path %zu enemies %zu %s\n",
+    std::fprintf(stderr, "[autoplay] %.0fs phase %d hero (%.1f, %.1f) hp %.0f goal (%.1f, %.1f) enemies %zu state %s\n",
                  Seconds(), static_cast<int>(phase_), hero ? hero->x : 0, hero ? hero->y : 0,
-                 controls ? controls->hp : 0, pathGoal_.x, pathGoal_.y, path_.size(), LiveEnemies().size(),
-                 lastSignature_.c_str());
-    std::fprintf(stderr, "[autoplay]   keys %d%d%d%d%d\n", keys_[0], keys_[1], keys_[2], keys_[3], keys_[4]);
-    for (game::MobController* mob : LiveEnemies())
-      if (hero) std::fprintf(stderr, "[autoplay]   enemy %s d %.2f at (%.1f, %.1f)\n", mob->gameObject().name.c_str(),
-                             Vector2::Distance(mob->transform().position().xy(), *hero), mob->transform().position().x,
-                             mob->transform().position().y);
+                 controls ? controls->hp : 0, pathGoal_.x, pathGoal_.y, LiveEnemies().size(), lastSignature_.c_str());
   }
   switch (phase_) {
     case Phase::Hub: ThinkHub(); break;
@@ -107,6 +103,13 @@ void AutoPlayer::ThinkHub() {
     StopWalking();
     return;
   }
+  // Until the tutorial exists to open them, the player opens the loop's features itself, as the
+  // development build does (the player build follows the registry and keeps them locked).
+  if (!game::TutorialManager::Instance())
+    if (game::FeatureUnlockManager* registry = game::FeatureUnlockManager::Instance())
+      for (const char* id : {game::PortalModeSelect::PortalEnterFeatureID, game::ModeSelectUI::CloseModeSelectButtonFeatureID,
+                             game::ModeSelectUI::ExpeditionPanelBackButtonFeatureID})
+        if (!registry->IsFeatureUnlocked(id)) registry->UnlockFeature(id);
   if (Shown(window->modeSelectPanel)) {
     StopWalking();
     phase_ = Phase::ModeWindow;
@@ -205,6 +208,9 @@ void AutoPlayer::ThinkBattle() {
       return;
     }
     pathFailures_.clear();
+    trail_.clear();
+    awakeZones_ = 0;
+    holdUntil_ = 0;
     report_ = {};
     report_.level = level_;
     report_.attempt = attempt_;
@@ -237,8 +243,41 @@ void AutoPlayer::ThinkBattle() {
       nearest = mob;
     }
   }
+  // A zone just woke: fall back to where the hero stood a few seconds ago, so its enemies come
+  // along the way one after another instead of all at once.
+  int awake = 0;
+  for (const auto& zone : zones->zones) awake += zone && zone->isActivated;
+  if (awake > awakeZones_) {
+    awakeZones_ = awake;
+    if (!trail_.empty()) {
+      holdPoint_ = trail_.front();
+      holdUntil_ = Seconds() + 12;
+      lastContact_ = Seconds();
+    }
+  }
+  if (Seconds() - lastTrailTime_ >= 0.5f) {
+    lastTrailTime_ = Seconds();
+    if (!nearest) {
+      trail_.push_back(*hero);
+      if (trail_.size() > 6) trail_.erase(trail_.begin());
+    }
+  }
   // Whatever is awake is fought first, so zones are woken one at a time.
   if (nearest) {
+    if (Seconds() < holdUntil_) {
+      if (StrikeTarget(*hero, true) || StrikeTarget(*hero, false)) {
+        lastContact_ = Seconds();
+        Fight(*nearest, *hero);
+        return;
+      }
+      // Nothing comes to the hold for a while (archers keep their distance): go to them.
+      if (Seconds() - lastContact_ < 4) {
+        if (Vector2::Distance(*hero, holdPoint_) > 0.6f) WalkTo(holdPoint_, *hero);
+        else StopWalking();
+        return;
+      }
+      holdUntil_ = 0;
+    }
     Fight(*nearest, *hero);
     return;
   }
@@ -370,36 +409,19 @@ void AutoPlayer::ThinkLeaving() {
 // ---------------------------------------------------------------- walking and keys
 
 void AutoPlayer::WalkTo(Vector2 goal, Vector2 hero, bool straight) {
-  wantsToWalk_ = true;
   const float now = Seconds();
   // Caught on something: a short sidestep, then a fresh path.
   if (now - lastMoveCheck_ > 1.0f) {
     if (Vector2::Distance(hero, lastCheckPosition_) < 0.25f && unstickUntil_ < now) {
       Vector2 toward = goal - hero;
       Vector2 side{-toward.y, toward.x};
-      if (engine::Random::Value() < 0.5f) side = side * -1.0f;
-      unstickDirection_ = side.Normalized() + engine::Random::InsideUnitCircle() * 0.5f;
+      // The player's own dice, so the game's random numbers stay the game's.
+      std::uniform_real_distribution<float> unit(-1.0f, 1.0f);
+      if (unit(rng_) < 0) side = side * -1.0f;
+      unstickDirection_ = side.Normalized() + Vector2{unit(rng_), unit(rng_)} * 0.5f;
       unstickUntil_ = now + 0.4f;
       nextReplan_ = 0;
-      if (trace) {
-        const engine::Vector2Int c = map_.CellOf(hero);
-        std::fprintf(stderr, "[autoplay] stuck at (%.2f, %.2f) going to (%.1f, %.1f), next (%.1f, %.1f)\n", hero.x, hero.y,
-                     goal.x, goal.y, path_.empty() ? 0.0f : path_.front().x, path_.empty() ? 0.0f : path_.front().y);
-        auto* gen = game_.world().FindFirst<game::LevelGenerator>();
-        if (gen) {
-          std::fprintf(stderr, "[autoplay]   ground %d wall %d obstacle %d water %d deco %d\n", gen->groundTilemap->HasTile(c),
-                       gen->wallTilemap->HasTile(c), gen->obstacleTilemap->HasTile(c), gen->waterTilemap->HasTile(c),
-                       gen->decorationTilemap->HasTile(c));
-          for (auto* chest : game_.world().FindAll<game::ChestController>())
-            std::fprintf(stderr, "[autoplay]   chest at (%.2f, %.2f)\n", chest->transform().position().x, chest->transform().position().y);
-        }
-        for (int dy = 9; dy >= -4; --dy) {
-          std::string row;
-          for (int dx = -8; dx <= 10; ++dx)
-            row += map_.Walkable({c.x + dx, c.y + dy}) ? ((dx == 0 && dy == 0) ? 'o' : '.') : ((dx == 0 && dy == 0) ? 'X' : (gen && gen->obstacleTilemap->HasTile({c.x + dx, c.y + dy}) ? 'T' : '#'));
-          std::fprintf(stderr, "[autoplay]   %s\n", row.c_str());
-        }
-      }
+      if (trace) TraceStuck(hero, goal);
     }
     lastCheckPosition_ = hero;
     lastMoveCheck_ = now;
@@ -464,7 +486,6 @@ void AutoPlayer::Steer(Vector2 direction) {
 }
 
 void AutoPlayer::StopWalking() {
-  wantsToWalk_ = false;
   for (const char* key : {"w", "a", "s", "d"}) SetKey(key, false);
 }
 
@@ -481,6 +502,24 @@ void AutoPlayer::SetKey(const char* key, bool down) {
     e.key = key;
     engine::Input::Feed(e);
     return;
+  }
+}
+
+// What the player sees around a spot it cannot leave: '#' wall or border, 'T' tree, '.' floor.
+void AutoPlayer::TraceStuck(Vector2 hero, Vector2 goal) const {
+  const engine::Vector2Int c = map_.CellOf(hero);
+  std::fprintf(stderr, "[autoplay] stuck at (%.2f, %.2f) going to (%.1f, %.1f)\n", hero.x, hero.y, goal.x, goal.y);
+  const game::LevelGenerator* generator = game_.world().FindFirst<game::LevelGenerator>();
+  for (int dy = 4; dy >= -4; --dy) {
+    std::string row;
+    for (int dx = -8; dx <= 8; ++dx) {
+      const engine::Vector2Int cell{c.x + dx, c.y + dy};
+      char mark = map_.Walkable(cell) ? '.' : '#';
+      if (mark == '#' && generator && generator->obstacleTilemap && generator->obstacleTilemap->HasTile(cell)) mark = 'T';
+      if (dx == 0 && dy == 0) mark = mark == '.' ? 'o' : 'X';
+      row += mark;
+    }
+    std::fprintf(stderr, "[autoplay]   %s\n", row.c_str());
   }
 }
 

@@ -7,6 +7,7 @@
 #include <functional>
 #include <map>
 #include <optional>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -67,6 +68,7 @@ class AutoPlayer {
   void TapAttack();
   void SetKey(const char* key, bool down);
   void Fail(const std::string& reason);
+  void TraceStuck(engine::Vector2 hero, engine::Vector2 goal) const;
   void FinishLevel(bool cleared);
   bool WatchProgress();
   std::string ProgressSignature() const;
@@ -95,8 +97,8 @@ class AutoPlayer {
   float lastMoveCheck_ = 0;
   float unstickUntil_ = 0;
   engine::Vector2 unstickDirection_{};
-  bool wantsToWalk_ = false;
   float steerCarry_ = 0;
+  std::minstd_rand rng_{20240607};
   int turnFrames_ = 0;
   bool replanned_ = false;
   bool lastPathFound_ = false;
@@ -104,6 +106,14 @@ class AutoPlayer {
   std::map<const game::SpawnZone*, int> pathFailures_;
   bool keys_[5] = {false, false, false, false, false};  // w a s d space
   float waitingSince_ = -1;
+
+  // Falling back when a zone wakes: where the hero walked lately, and where it holds.
+  std::vector<engine::Vector2> trail_;
+  float lastTrailTime_ = 0;
+  int awakeZones_ = 0;
+  engine::Vector2 holdPoint_{};
+  float holdUntil_ = 0;
+  float lastContact_ = 0;
 
   // Progress watchdog.
   std::string lastSignature_;
