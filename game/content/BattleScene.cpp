@@ -72,13 +72,8 @@ void BattleScene::Build(engine::World& world) {
   SceneProps::MainCamera(world, {W / 2.0f, H / 2.0f}, 11.25f, engine::Color(0.06f, 0.1f, 0.06f));
   MapContent::Build(world);  // before the generator, whose creation step looks the map up
   BattleContent::BuildBattleWiring(world);
-  SceneCanvas::Options options;
-  options.travelLabel = "Return to Hub";
-  options.travelAtTop = true;
-  options.onTravel = [] {
-    if (GameManager* gm = GameManager::instance()) gm->LoadHubScene();
-  };
-  SceneCanvas::Build(world, options);
+  // A level is left through its exit control or the death panel.
+  SceneCanvas::Build(world, SceneCanvas::Options{});
 }
 
 }  // namespace game

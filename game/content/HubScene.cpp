@@ -5,6 +5,8 @@
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Tilemap.hpp"
+#include "game/characters/PlayerSkills/UI/SkillsWindow.hpp"
+#include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/content/Autotile.hpp"
 #include "game/content/PersistentManagers.hpp"
 #include "game/content/SceneCanvas.hpp"
@@ -79,12 +81,10 @@ void HubScene::Build(engine::World& world) {
   SceneProps::MainCamera(world, {W / 2.0f, H / 2.0f}, 11.25f, engine::Color(0.28f, 0.55f, 0.25f));
   BuildTown(world);
   HubContent::BuildHubTown(world);
-  SceneCanvas::Options options;
-  options.travelLabel = "To Battle";
-  options.onTravel = [] {
-    if (GameManager* gm = GameManager::instance()) gm->LoadBattleScene();
-  };
-  SceneCanvas::Build(world, options);
+  // The portal leads out of the hub; a level is left through its exit control or the death panel.
+  SceneCanvas::Build(world, SceneCanvas::Options{});
+  TalentWindow::Build(world);
+  SkillsWindow::Build(world);
 }
 
 }  // namespace game

@@ -1,9 +1,12 @@
 #include "game/content/PersistentManagers.hpp"
 
 #include "engine/core/World.hpp"
+#include "engine/physics/PhysicsModule.hpp"
 #include "engine/platform/GameServicesModule.hpp"
 #include "game/content/LoadingScreen.hpp"
 #include "game/characters/UI/HudLayout.hpp"
+#include "game/characters/PlayerSkills/PlayerSkillsManager.hpp"
+#include "game/characters/TalentSystem/TalentManager.hpp"
 #include "game/content/SoundLibrary.hpp"
 #include "game/core/Analytics/AnalyticsInitializer.hpp"
 #include "game/core/FeatureUnlockManager.hpp"
@@ -31,6 +34,8 @@ engine::GameObject* Persistent(engine::World& world, const std::string& name) {
 void PersistentManagers::Build(engine::World& world) {
   // Cloud saves and leaderboards answer through the game-services queue, pumped once per frame.
   if (!world.GetModule<engine::GameServicesModule>()) world.AddModule<engine::GameServicesModule>();
+  // Every scene's bodies and triggers (zones, portal, buildings) step in the one physics world.
+  if (!world.GetModule<engine::PhysicsModule>()) world.AddModule<engine::PhysicsModule>();
 
   GameManager* gameManager = GameManager::instance();
   if (!gameManager) {
@@ -53,6 +58,9 @@ void PersistentManagers::Build(engine::World& world) {
   NotificationInitializer::InitializeMobileNotificationManager(world);
   if (!InventoryManager::Instance()) Persistent(world, "InventoryManager")->AddComponent<InventoryManager>();
   if (!world.FindFirst<Vault>(true)) Persistent(world, "Vault")->AddComponent<Vault>();
+  // Before the loader: the vault's first report after loading brings the stored talent levels.
+  if (!TalentManager::Instance()) TalentManager::CreatePersistent(world);
+  if (!PlayerSkillsManager::Instance()) Persistent(world, "PlayerSkillsManager")->AddComponent<PlayerSkillsManager>();
   HudLayout::Build(world);  // the battle HUD and joystick; built once, kept across loads
 
   // The loader is kept for the run: it also saves when the app is paused or closed, in any scene.

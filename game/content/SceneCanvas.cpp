@@ -81,10 +81,8 @@ engine::Canvas* SceneCanvas::Build(engine::World& world, const Options& options)
   engine::Canvas* canvas = UiKit::MakeCanvas(world, "Canvas", kSortingOrder);
   engine::Transform* root = &canvas->transform();
   if (!options.travelLabel.empty()) {
-    Vector2 anchor = options.travelAtTop ? Vector2{0, 1} : Vector2{0.5f, 0};
-    Vector2 offset = options.travelAtTop ? Vector2{16, -16} : Vector2{0, 24};
-    engine::Button* travel =
-        UiKit::MakeButton(world, "TravelButton", root, anchor, offset, {280, 64}, options.travelLabel, "Primary");
+    engine::Button* travel = UiKit::MakeButton(world, "TravelButton", root, Vector2{0.5f, 0}, Vector2{0, 24}, {280, 64},
+                                               options.travelLabel, "Primary");
     std::function<void()> onTravel = options.onTravel;
     travel->onClick.AddListener([onTravel] {
       if (AudioManager* audio = AudioManager::Instance()) audio->PlayClickSound();

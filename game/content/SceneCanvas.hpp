@@ -17,7 +17,6 @@ class SceneCanvas {
 
   struct Options {
     std::string travelLabel;  // empty: no travel button
-    bool travelAtTop = false;
     std::function<void()> onTravel;
   };
   static engine::Canvas* Build(engine::World& world, const Options& options);

@@ -7,6 +7,8 @@
 #include "engine/input/Input.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/items/Data/ArmorData.hpp"
+#include "game/items/Data/CapeData.hpp"
+#include "game/items/Data/ShieldData.hpp"
 #include "game/items/Data/WeaponData.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 
@@ -43,31 +45,46 @@ void TrainingLoadout::Equip(WeaponCategory category) {
     return;
   }
   Unequip();
-  auto sword = std::make_unique<WeaponData>();
-  sword->itemID = "Training_Weapon";
-  sword->category = category;
-  sword->builderWeaponName = category == WeaponCategory::Bow     ? "ShortBow"
-                             : category == WeaponCategory::Staff ? "ApprenticeWand"
-                                                                 : "IronSword";
+  auto weaponData = std::make_unique<WeaponData>();
+  weaponData->itemID = "Training_Weapon";
+  weaponData->category = category;
+  weaponData->builderWeaponName = category == WeaponCategory::Bow     ? "ShortBow"
+                                  : category == WeaponCategory::Staff ? "ApprenticeWand"
+                                                                      : "IronSword";
+  Add(EquipmentSlotType::Weapon, std::move(weaponData), {{StatType::Damage, weaponDamage}, {StatType::CritChance, 5}});
+
+  // The rest of a first launch's kit: helmet, tunic, cape, and a shield while a sword is held.
+  auto helmet = std::make_unique<ArmorData>();
+  helmet->itemID = "Training_Helmet";
+  helmet->equipmentSlot = EquipmentSlotType::Head;
+  helmet->builderPartName = "MilitiamanHelmet";
+  Add(EquipmentSlotType::Head, std::move(helmet), {{StatType::Health, 20}, {StatType::Armor, 2}});
   auto tunic = std::make_unique<ArmorData>();
   tunic->itemID = "Training_Tunic";
   tunic->equipmentSlot = EquipmentSlotType::Chest;
   tunic->builderPartName = "LeatherArmor";
-
-  auto weaponItem = std::make_unique<FixedItem>();
-  weaponItem->itemTypeData = sword.get();
-  weaponItem->stats = {{StatType::Damage, weaponDamage}, {StatType::CritChance, 5}};
-  auto tunicItem = std::make_unique<FixedItem>();
-  tunicItem->itemTypeData = tunic.get();
-  tunicItem->stats = {{StatType::Health, 30}, {StatType::Armor, 4}};
-
-  inventory->equippedItems[EquipmentSlotType::Weapon] = weaponItem.get();
-  inventory->equippedItems[EquipmentSlotType::Chest] = tunicItem.get();
-  definitions_.push_back(std::move(sword));
-  definitions_.push_back(std::move(tunic));
-  items_.push_back(std::move(weaponItem));
-  items_.push_back(std::move(tunicItem));
+  Add(EquipmentSlotType::Chest, std::move(tunic), {{StatType::Health, 30}, {StatType::Armor, 4}});
+  auto cape = std::make_unique<CapeData>();
+  cape->itemID = "Training_Cape";
+  cape->builderPartName = "RedCape";
+  Add(EquipmentSlotType::Cape, std::move(cape), {{StatType::Health, 10}});
+  if (category == WeaponCategory::Sword) {
+    auto shield = std::make_unique<ShieldData>();
+    shield->itemID = "Training_Shield";
+    shield->builderShieldName = "WoodenBuckler";
+    Add(EquipmentSlotType::Shield, std::move(shield), {{StatType::BlockChance, 15}, {StatType::Armor, 3}});
+  }
   if (CharacterControls* hero = world().FindFirst<CharacterControls>()) hero->RecalculateStatsAndVisuals();
+}
+
+void TrainingLoadout::Add(EquipmentSlotType slot, std::unique_ptr<ItemData> definition,
+                          std::map<StatType, float> stats) {
+  auto item = std::make_unique<FixedItem>();
+  item->itemTypeData = definition.get();
+  item->stats = std::move(stats);
+  if (InventoryManager* inventory = InventoryManager::Instance()) inventory->equippedItems[slot] = item.get();
+  definitions_.push_back(std::move(definition));
+  items_.push_back(std::move(item));
 }
 
 void TrainingLoadout::Unequip() {

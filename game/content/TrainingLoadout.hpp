@@ -1,11 +1,14 @@
 #pragma once
-// The hero's gear in the battle scene until the item model exists: a sword, a bow and a staff of
-// fixed damage and a plain tunic, equipped through the inventory manager's slots so the hero's own
+// The hero's gear in the battle scene until the item model exists: a sword, a bow or a staff of
+// fixed damage with a helmet, a tunic, a cape and (with the sword) a buckler, equipped through the inventory manager's slots so the hero's own
 // stat rules see them. The key Q cycles the weapon.
+#include <map>
 #include <memory>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "game/items/Data/EquipmentSlotType.hpp"
+#include "game/items/Data/StatType.hpp"
 #include "game/items/Data/WeaponCategory.hpp"
 
 namespace game {
@@ -32,6 +35,7 @@ class TrainingLoadout : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void Add(EquipmentSlotType slot, std::unique_ptr<ItemData> definition, std::map<StatType, float> stats);
   void Unequip();
 
   std::vector<std::unique_ptr<ItemData>> definitions_;

@@ -3,12 +3,12 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
-#include "engine/physics/PhysicsModule.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/UiSkin.hpp"
 #include "game/characters/Player/CameraFollow.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/content/HeroTemplates.hpp"
+#include "game/content/SpellTemplates.hpp"
 #include "game/content/TrainingLoadout.hpp"
 #include "game/enemies/EnemyTemplates.hpp"
 #include "game/enemies/MobSpawner.hpp"
@@ -41,8 +41,6 @@ void BattleContent::RegisterTemplates() {
 }
 
 void BattleContent::BuildBattleWiring(engine::World& world) {
-  // Triggers (zones, portal, buildings) and bodies need the world's physics; scenes add it once.
-  if (!world.GetModule<engine::PhysicsModule>()) world.AddModule<engine::PhysicsModule>();
   RegisterTemplates();
 
   engine::GameObject* hero = world.FindWithTag("Player");
@@ -58,6 +56,7 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
     if (!follow) follow = camera->AddComponent<CameraFollow>();
     follow->target = hero;
   }
+  SpellTemplates::BuildSpawner(world);  // the hero's (and the allies') spells
 
   // The zone manager and the spawner come first: the generator hands its zones to the manager.
   engine::GameObject* spawnerObject = world.CreateObject("MobSpawner");
@@ -65,6 +64,7 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
   auto* spawner = spawnerObject->AddComponent<MobSpawner>();
   spawner->mobPrefab = EnemyTemplates::EnemyPath;
   spawner->enemySpawnEffect = EnemyTemplates::SpawnEnemy;
+  spawner->demonExplosionPrefab = EnemyTemplates::DemonExplosion;  // the bosses' summoned demons blow up with it
 
   engine::GameObject* zonesObject = world.CreateObject("ZoneManager");
   zonesObject->SetActive(false);

@@ -5,7 +5,6 @@
 #include "engine/core/World.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/LayerMask.hpp"
-#include "engine/physics/PhysicsModule.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -14,6 +13,8 @@
 #include "game/characters/CharacterRig.hpp"
 #include "game/characters/Player/CameraFollow.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
+#include "game/characters/PlayerSkills/UI/PlayerSkillsPanelUI.hpp"
+#include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/EffectAnimation.hpp"
 #include "game/content/EffectArt.hpp"
@@ -142,6 +143,7 @@ void BuildBuilding(engine::World& world, engine::Transform* canvas, const Buildi
   // Each building's own window comes with its subsystem; until then the control says so.
   const std::string name = plan.name;
   control->GetComponent<engine::Button>()->onClick.AddListener([name] {
+    if (name == HubContent::TalentShrineName && TalentWindow::Open()) return;
     if (NotificationManager* toast = NotificationManager::Instance())
       toast->ShowNotification("The " + name + " opens its doors soon.", 2.0f);
   });
@@ -170,8 +172,6 @@ void BuildArrival(engine::World& world) {
 }  // namespace
 
 void HubContent::BuildHubTown(engine::World& world) {
-  // Triggers (zones, portal, buildings) and bodies need the world's physics; scenes add it once.
-  if (!world.GetModule<engine::PhysicsModule>()) world.AddModule<engine::PhysicsModule>();
   BuildArrival(world);
   engine::Canvas* controls = UiKit::MakeCanvas(world, "HubControlsCanvas", ControlsSortingOrder);
   engine::Transform* canvas = &controls->transform();
@@ -189,6 +189,7 @@ void HubContent::BuildHubTown(engine::World& world) {
                            ModeSelectUI::RiftModeFeatureID, ModeSelectUI::CloseModeSelectButtonFeatureID,
                            ModeSelectUI::ExpeditionPanelBackButtonFeatureID};
     for (const char* name : BuildingNames) unlocks->featureIds.push_back(Buildings::FeatureIdFor(name));
+    unlocks->featureIds.push_back(PlayerSkillsPanelUI::OpenSkillsPanelFeatureID);
   }
 }
 

@@ -72,8 +72,12 @@ TEST_F(HeroWeaponsTest, TheTemplateHasEverythingTheHeroNeeds) {
   EXPECT_EQ(hero->attackPoint.size(), 2u);
   EXPECT_EQ(hero->currentWeaponType, WeaponType::Sword);
   EXPECT_FLOAT_EQ(hero->currentWeaponDamage, 10);
-  EXPECT_FLOAT_EQ(hero->maxHP, 180);  // 150 and the tunic's 30
+  EXPECT_FLOAT_EQ(hero->maxHP, 210);  // 150 and the helmet's 20, the tunic's 30, the cape's 10
+  EXPECT_FLOAT_EQ(hero->currentBlockChance, 15);  // the buckler, held with the sword
   EXPECT_EQ(hero->characterBuilder->Weapon, "IronSword");
+  EXPECT_EQ(hero->characterBuilder->Shield, "WoodenBuckler");
+  EXPECT_EQ(hero->characterBuilder->Helmet, "MilitiamanHelmet");
+  EXPECT_EQ(hero->characterBuilder->Cape, "RedCape");
   EXPECT_EQ(hero->characterBuilder->Back, "BackSword");
   EXPECT_NE(hero->characterBuilder->Texture(), nullptr);
 }
@@ -121,9 +125,9 @@ TEST_F(HeroWeaponsTest, DummiesThatStrikeBackKillTheHero) {
   game::Vault::sessionGold = 9;
   hero->currentBlockChance = 0;
   hero->dodgeChance = 0;
-  Dummy({1.2f, 0}, 100);
+  Dummy({1.2f, 0}, 110);
   StepSeconds(2);
-  EXPECT_FLOAT_EQ(hero->hp, 80);  // one blow every 1.5 s
+  EXPECT_FLOAT_EQ(hero->hp, 100);  // one blow every 1.5 s
   StepSeconds(1.2f);
   EXPECT_TRUE(hero->IsDead());
   StepSeconds(1.5f);

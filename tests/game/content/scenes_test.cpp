@@ -112,9 +112,8 @@ TEST_F(ScenesTest, BattleAndBackWithTheLoadingBar) {
   StartApp();
   StepSeconds(2.2f);
   GameManager* gm = GameManager::instance();
-  engine::Button* toBattle = Button("TravelButton");
-  ASSERT_NE(toBattle, nullptr);
-  toBattle->Press();
+  // Straight to the battle scene, as the mode window's start does.
+  gm->LoadBattleScene();
   EXPECT_TRUE(gm->IsLoadingScreenShowing());
   std::vector<std::string> texts;
   for (int i = 0; i < 120 && gm->isPerformingSceneTransition; ++i) {
@@ -136,7 +135,7 @@ TEST_F(ScenesTest, BattleAndBackWithTheLoadingBar) {
   EXPECT_EQ(world->FindAll<game::LeaderboardManager>(true).size(), 1u);
   ASSERT_NE(game::NotificationManager::Instance(), nullptr);
 
-  Button("TravelButton")->Press();
+  gm->LoadHubScene();
   StepSeconds(1.5f);
   EXPECT_EQ(world->scenes().ActiveSceneName(), "Hub");
   EXPECT_FALSE(gm->isPerformingSceneTransition);
@@ -211,7 +210,7 @@ TEST_F(ScenesTest, LoadingScreenScreenshotOnTheWayToBattle) {
   StartApp();
   StepSeconds(0.5f);
   WithScreen();
-  Button("TravelButton")->Press();
+  GameManager::instance()->LoadBattleScene();
   Step(1);
   testsupport::Pixels loading = screen->Capture("scenes_loading_battle.png");
   EXPECT_EQ(GameManager::instance()->loadingText->text, "Loading... 67%");
