@@ -8,7 +8,6 @@
 #include "game/characters/Player/CameraFollow.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/content/HeroTemplates.hpp"
-#include "game/content/SpellTemplates.hpp"
 #include "game/content/TrainingLoadout.hpp"
 #include "game/enemies/EnemyTemplates.hpp"
 #include "game/enemies/MobSpawner.hpp"
@@ -56,7 +55,6 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
     if (!follow) follow = camera->AddComponent<CameraFollow>();
     follow->target = hero;
   }
-  SpellTemplates::BuildSpawner(world);  // the hero's (and the allies') spells
 
   // The zone manager and the spawner come first: the generator hands its zones to the manager.
   engine::GameObject* spawnerObject = world.CreateObject("MobSpawner");
