@@ -21,7 +21,7 @@ class TrainingLoadout : public engine::Component {
   static constexpr const char* CycleKey = "q";
 
   WeaponCategory weapon = WeaponCategory::Sword;
-  float weaponDamage = 12;
+  float weaponDamage = 15;
 
   // Equips the weapon of that category (and the tunic) and lets the hero recompute its stats.
   void Equip(WeaponCategory category);
