@@ -78,6 +78,10 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
   spawnerObject->SetActive(true);
   zonesObject->SetActive(true);
 
+  // The HUD starts before the arena, which shows the arena panel at its own start.
+  BattleHudWindow::Build(world);
+  DeathScreenWindow::Build(world);
+
   // Created after the generator so it starts after it: it reads the arena's spawn points and chest.
   // Outside an arena run it stops at once.
   auto* arena = world.CreateObject("ArenaManager")->AddComponent<ArenaManager>();
@@ -86,9 +90,6 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
 
   // The hero's gear until the item model exists.
   if (!world.FindFirst<TrainingLoadout>(true)) world.CreateObject("TrainingLoadout")->AddComponent<TrainingLoadout>();
-
-  BattleHudWindow::Build(world);
-  DeathScreenWindow::Build(world);
 }
 
 }  // namespace game

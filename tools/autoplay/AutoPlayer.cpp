@@ -14,11 +14,14 @@
 #include "engine/ui/Button.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/core/FeatureUnlockManager.hpp"
+#include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/Vault.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/items/Items/ChestController.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
+#include "game/world/ArenaManager.hpp"
 #include "game/world/HubContent.hpp"
 #include "game/world/LevelGenerator.hpp"
 #include "game/world/PortalModeSelect.hpp"
@@ -46,7 +49,7 @@ bool Shown(const engine::Ref<engine::GameObject>& object) { return object && obj
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(HeadlessGame& game, int levels) : game_(game), levels_(levels) {}
+AutoPlayer::AutoPlayer(HeadlessGame& game, Mode mode, int count) : game_(game), mode_(mode), levels_(count) {}
 
 float AutoPlayer::Seconds() const { return static_cast<float>(game_.frames()) * HeadlessGame::kFrameSeconds; }
 
@@ -108,8 +111,11 @@ void AutoPlayer::ThinkHub() {
   if (!game::TutorialManager::Instance())
     if (game::FeatureUnlockManager* registry = game::FeatureUnlockManager::Instance())
       for (const char* id : {game::PortalModeSelect::PortalEnterFeatureID, game::ModeSelectUI::CloseModeSelectButtonFeatureID,
-                             game::ModeSelectUI::ExpeditionPanelBackButtonFeatureID})
+                             game::ModeSelectUI::ExpeditionPanelBackButtonFeatureID, game::ModeSelectUI::ArenaModeFeatureID})
         if (!registry->IsFeatureUnlocked(id)) registry->UnlockFeature(id);
+  // An arena run costs a ticket. A fresh game has none (bosses from level 4 on drop them), so the
+  // player comes with one in its wallet.
+  if (mode_ == Mode::Arena && !ticketBought_ && game::Vault::GetArenaTickets() == 0) game::Vault::PlusArenaTickets(1);
   if (Shown(window->modeSelectPanel)) {
     StopWalking();
     phase_ = Phase::ModeWindow;
@@ -136,6 +142,32 @@ void AutoPlayer::ThinkModeWindow() {
   game::ModeSelectUI* ui = game::ModeSelectUI::instance();
   if (!ui) {
     phase_ = Phase::Hub;
+    return;
+  }
+  if (mode_ == Mode::Arena) {
+    if (!Shown(ui->arenaModePanel)) {
+      if (Shown(ui->modeSelectPanel) && !Press(ui->buttonArena.Get()))
+        Fail("the arena cannot be chosen in the mode window (is \"FEATURE_ARENA_MODE\" unlocked?)");
+      return;
+    }
+    // A first run starts at wave 1, the only start a fresh record offers.
+    if (ui->selectedArenaLevelNumber != 1) {
+      if (ui->arenaCurrentPage > 0) {
+        Press(ui->arenaPrevPageButton.Get());
+        return;
+      }
+      if (ui->arenaLevelButtons.empty() || !Press(ui->arenaLevelButtons[0].button.Get()))
+        Fail("the arena's first wave cannot be chosen");
+      return;
+    }
+    const int tickets = game::Vault::GetArenaTickets();
+    if (!Press(ui->startArenaButton.Get())) {
+      Fail("the arena's start control cannot be pressed (tickets: " + std::to_string(tickets) + ")");
+      return;
+    }
+    ticketBought_ = true;
+    battleReady_ = false;
+    phase_ = Phase::Battle;
     return;
   }
   if (!Shown(ui->expeditionModePanel)) {
@@ -171,12 +203,16 @@ void AutoPlayer::ThinkModeWindow() {
 
 std::vector<game::MobController*> AutoPlayer::LiveEnemies() const {
   std::vector<game::MobController*> out;
-  for (const auto& entry : game::MobSpawner::spawnedMobs) {
+  auto add = [&out](const engine::Ref<engine::GameObject>& entry) {
     engine::GameObject* object = entry.Get();
-    if (!object || !object->activeInHierarchy()) continue;
+    if (!object || !object->activeInHierarchy()) return;
     auto* mob = object->GetComponent<game::MobController>();
-    if (mob && !mob->preDeath) out.push_back(mob);
-  }
+    if (mob && !mob->preDeath && std::find(out.begin(), out.end(), mob) == out.end()) out.push_back(mob);
+  };
+  for (const auto& entry : game::MobSpawner::spawnedMobs) add(entry);
+  // The arena keeps its wave's enemies in its own list.
+  if (game::ArenaManager* arena = game::ArenaManager::Instance())
+    for (const auto& entry : arena->currentWaveEnemies) add(entry);
   return out;
 }
 
@@ -208,6 +244,8 @@ void AutoPlayer::ThinkBattle() {
       return;
     }
     pathFailures_.clear();
+    arenaReport_ = {};
+    retreated_ = false;
     trail_.clear();
     awakeZones_ = 0;
     holdUntil_ = 0;
@@ -220,6 +258,10 @@ void AutoPlayer::ThinkBattle() {
     battleReady_ = true;
   }
 
+  if (mode_ == Mode::Arena) {
+    ThinkArena();
+    return;
+  }
   game::DeathScreenUI* death = game::DeathScreenUI::Instance();
   if (death && Shown(death->deathPanel)) {
     StopWalking();
@@ -321,6 +363,71 @@ void AutoPlayer::ThinkBattle() {
          " cannot be reached from where the hero stands (walls or trees close the way); the level can never be cleared");
 }
 
+// ---------------------------------------------------------------- arena
+
+void AutoPlayer::ThinkArena() {
+  std::optional<Vector2> hero = HeroPosition();
+  game::ArenaManager* arena = game::ArenaManager::Instance();
+  game::ArenaUIManager* hud = game::ArenaUIManager::Instance();
+  if (!arena || !hud || !hero) {
+    StopWalking();
+    return;
+  }
+  using State = game::ArenaManager::ArenaState;
+  if (arena->currentState == State::GameOver) {
+    Fail("the hero fell on arena wave " + std::to_string(arena->currentWave) + " of " + std::to_string(levels_));
+    return;
+  }
+  if (arena->currentState == State::ArenaComplete) {
+    Fail("the arena run ended before the retreat");
+    return;
+  }
+  if (retreated_) {
+    StopWalking();
+    if (Shown(hud->exitButton) && Press(hud->exitButton->GetComponent<engine::Button>())) FinishArena();
+    return;
+  }
+  // Enough waves cleared: retreat during the break and take the chest.
+  if (arena->currentState == State::WaveComplete && arena->currentWave >= levels_) {
+    StopWalking();
+    if (!Shown(hud->retreatButton) || !Press(hud->retreatButton->GetComponent<engine::Button>())) {
+      engine::Button* button = hud->retreatButton ? hud->retreatButton->GetComponent<engine::Button>() : nullptr;
+      Fail(std::string("the arena's retreat control cannot be pressed (") +
+           (!Shown(hud->retreatButton) ? "hidden" : !button ? "no button" : "not interactable") + ")");
+      return;
+    }
+    arenaReport_.wavesCleared = arena->currentWave;
+    retreated_ = true;
+    return;
+  }
+  if (!LiveEnemies().empty()) {
+    FightNearest(*hero);
+    return;
+  }
+  // Between waves the hero waits where the run began, in the middle of the spawn points.
+  StopWalking();
+  if (keys_[4]) SetKey("space", false);
+}
+
+void AutoPlayer::FightNearest(Vector2 hero) {
+  game::MobController* nearest = nullptr;
+  float nearestDistance = std::numeric_limits<float>::max();
+  for (game::MobController* mob : LiveEnemies()) {
+    float d = Vector2::Distance(mob->transform().position().xy(), hero);
+    if (d < nearestDistance) {
+      nearestDistance = d;
+      nearest = mob;
+    }
+  }
+  if (nearest) Fight(*nearest, hero);
+}
+
+void AutoPlayer::FinishArena() {
+  arenaReport_.frames = game_.frames() - levelStartFrame_;
+  battleReady_ = false;
+  phase_ = Phase::Leaving;
+}
+
 // Which enemy a stationary hero facing that way would strike: the nearest one in its 45-degree
 // cone within 10 units, else the nearest one at all (as the hero chooses); none when that one is
 // out of the sword's reach.
@@ -403,6 +510,18 @@ void AutoPlayer::ThinkLeaving() {
   if (game_.world().scenes().ActiveSceneName() != game::GameManager::HubSceneName || !manager ||
       manager->isPerformingSceneTransition || manager->IsLoadingScreenShowing())
     return;
+  if (mode_ == Mode::Arena) {
+    // The record must be in the save on disk, not only in memory.
+    const game::DataState saved = game::VoziDAZ::LoadLocalData();
+    for (const game::SaveData& item : saved.items)
+      if (item.Key == game::ArenaManager::HighestWaveKey) arenaReport_.recordSaved = std::atoi(item.Value.c_str());
+    if (onArenaFinished) onArenaFinished(arenaReport_);
+    if (arenaReport_.recordSaved < levels_)
+      Fail("the arena record in the save is " + std::to_string(arenaReport_.recordSaved) + ", not " +
+           std::to_string(levels_));
+    phase_ = Phase::Done;
+    return;
+  }
   phase_ = level_ > levels_ ? Phase::Done : Phase::Hub;
 }
 
@@ -542,6 +661,8 @@ std::string AutoPlayer::ProgressSignature() const {
   }
   s << '|' << count << '|' << static_cast<int>(health);
   if (auto* hero = game_.world().FindFirst<game::CharacterControls>()) s << '|' << static_cast<int>(hero->hp);
+  if (game::ArenaManager* arena = game::ArenaManager::Instance())
+    s << '|' << arena->currentWave << '|' << static_cast<int>(arena->currentState) << '|' << arena->enemiesRemainingInWave;
   if (phase_ == Phase::Hub)
     if (std::optional<Vector2> hero = HeroPosition()) s << '|' << static_cast<int>(hero->y * 2);
   return s.str();
@@ -554,9 +675,10 @@ bool AutoPlayer::WatchProgress() {
     lastProgress_ = Seconds();
     return true;
   }
+  const float limit = mode_ == Mode::Arena ? kArenaSeconds : kLevelSeconds;
   if (phase_ == Phase::Battle && battleReady_ &&
-      static_cast<float>(game_.frames() - levelStartFrame_) * HeadlessGame::kFrameSeconds > kLevelSeconds) {
-    Fail("the level took more than " + std::to_string(static_cast<int>(kLevelSeconds)) + " s of game time");
+      static_cast<float>(game_.frames() - levelStartFrame_) * HeadlessGame::kFrameSeconds > limit) {
+    Fail("the battle took more than " + std::to_string(static_cast<int>(limit)) + " s of game time");
     return false;
   }
   if (Seconds() - lastProgress_ < kStallSeconds) return true;

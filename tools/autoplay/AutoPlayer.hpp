@@ -1,8 +1,9 @@
 #pragma once
 // A simple scripted player for the real game: from the hub it walks onto the portal, presses its
-// control, picks the expedition level in the mode window and starts it; in the battle it walks to
-// each spawn zone, fights what comes, kills the boss and leaves through the exit control. It plays
-// only through what a player has: the movement and attack keys and the on-screen controls.
+// control, picks the expedition level (or the arena) in the mode window and starts it; in an
+// expedition it walks to each spawn zone, fights what comes, kills the boss and leaves through the
+// exit control; in the arena it fights wave after wave and retreats once enough are cleared. It
+// plays only through what a player has: the movement and attack keys and the on-screen controls.
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -24,6 +25,8 @@ namespace autoplay {
 
 class AutoPlayer {
  public:
+  enum class Mode { Expedition, Arena };
+
   struct LevelReport {
     int level = 0;
     int attempt = 1;
@@ -33,6 +36,11 @@ class AutoPlayer {
     bool heroDied = false;
     uint64_t frames = 0;
   };
+  struct ArenaReport {
+    int wavesCleared = 0;
+    int recordSaved = 0;  // the best wave as the save on disk holds it
+    uint64_t frames = 0;
+  };
 
   // A level may be retried this often after the hero dies on it.
   static constexpr int kAttemptsPerLevel = 5;
@@ -40,15 +48,20 @@ class AutoPlayer {
   static constexpr float kStallSeconds = 90;
   // Game seconds one attempt at a level may take at most.
   static constexpr float kLevelSeconds = 900;
+  // Game seconds an arena run may take at most.
+  static constexpr float kArenaSeconds = 3600;
 
-  AutoPlayer(HeadlessGame& game, int levels);
+  // Expedition: levels 1 to `count`. Arena: one run from the first wave, retreating after `count`.
+  AutoPlayer(HeadlessGame& game, Mode mode, int count);
 
-  // Plays until every level is cleared and the hero is back in the hub (true), or until the game
-  // stops making progress, a frame fails or a level cannot be cleared (false, see failure()).
+  // Plays until every level is cleared (or the arena run retreated with its record saved) and the
+  // hero is back in the hub (true), or until the game stops making progress, a frame fails or a
+  // level cannot be cleared (false, see failure()).
   bool Run();
   const std::string& failure() const { return failure_; }
 
   std::function<void(const LevelReport&)> onLevelFinished;
+  std::function<void(const ArenaReport&)> onArenaFinished;
   // Writes what the player is doing every five seconds to stderr.
   bool trace = false;
 
@@ -59,6 +72,9 @@ class AutoPlayer {
   void ThinkHub();
   void ThinkModeWindow();
   void ThinkBattle();
+  void ThinkArena();
+  void FightNearest(engine::Vector2 hero);
+  void FinishArena();
   void ThinkLeaving();
   void Fight(game::MobController& enemy, engine::Vector2 hero);
   game::MobController* StrikeTarget(engine::Vector2 hero, bool facingLeft) const;
@@ -77,7 +93,11 @@ class AutoPlayer {
   float Seconds() const;
 
   HeadlessGame& game_;
+  Mode mode_;
   int levels_;
+  bool ticketBought_ = false;
+  bool retreated_ = false;
+  ArenaReport arenaReport_;
   int level_ = 1;
   int attempt_ = 1;
   Phase phase_ = Phase::Hub;

@@ -1,8 +1,10 @@
 // autoplay --mode expedition --levels N --seed S
+// autoplay --mode arena --waves N --seed S
 // Plays the real game headless with a scripted player from the hub through the portal and the mode
-// window into expedition levels 1 to N, and back. One line per level; exit status 0 when every
-// level was cleared, 1 when the game stopped making progress, a frame failed or a level could not
-// be cleared, 2 for a bad command line.
+// window into expedition levels 1 to N (one line per level), or into an arena run that retreats
+// after wave N (one line for the run, with the record the save holds), and back to the hub. Exit
+// status 0 when everything was cleared, 1 when the game stopped making progress, a frame failed, a
+// level could not be cleared or the record was not saved, 2 for a bad command line.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -15,7 +17,9 @@
 namespace {
 
 int Usage(const char* message) {
-  std::fprintf(stderr, "autoplay: %s\nusage: autoplay --mode expedition --levels N (1..50) --seed S [--verbose]\n",
+  std::fprintf(stderr,
+               "autoplay: %s\nusage: autoplay --mode expedition --levels N (1..50) --seed S [--verbose]\n"
+               "       autoplay --mode arena --waves N (1..1000) --seed S [--verbose]\n",
                message);
   return 2;
 }
@@ -32,7 +36,7 @@ bool ParseInt(const char* text, long low, long high, long& out) {
 
 int main(int argc, char** argv) {
   std::string mode = "expedition";
-  long levels = 1, seed = 1;
+  long levels = 1, waves = 0, seed = 1;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -41,6 +45,8 @@ int main(int argc, char** argv) {
       mode = argv[++i];
     } else if (arg == "--levels" && hasValue) {
       if (!ParseInt(argv[++i], 1, 50, levels)) return Usage("--levels takes a number from 1 to 50");
+    } else if (arg == "--waves" && hasValue) {
+      if (!ParseInt(argv[++i], 1, 1000, waves)) return Usage("--waves takes a number from 1 to 1000");
     } else if (arg == "--seed" && hasValue) {
       if (!ParseInt(argv[++i], 0, 2147483647L, seed)) return Usage("--seed takes a number from 0 to 2147483647");
     } else if (arg == "--verbose") {
@@ -49,7 +55,9 @@ int main(int argc, char** argv) {
       return Usage(("unknown argument '" + arg + "'").c_str());
     }
   }
-  if (mode != "expedition") return Usage("only --mode expedition is played for now");
+  if (mode != "expedition" && mode != "arena") return Usage("--mode is expedition or arena");
+  const bool arena = mode == "arena";
+  if (arena && waves == 0) return Usage("--mode arena needs --waves N");
   engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
 
   autoplay::HeadlessGame game(static_cast<uint32_t>(seed));
@@ -57,7 +65,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "autoplay: the first scene could not be built\n");
     return 1;
   }
-  autoplay::AutoPlayer player(game, static_cast<int>(levels));
+  autoplay::AutoPlayer player(game, arena ? autoplay::AutoPlayer::Mode::Arena : autoplay::AutoPlayer::Mode::Expedition,
+                              static_cast<int>(arena ? waves : levels));
   player.trace = verbose;
   player.onLevelFinished = [](const autoplay::AutoPlayer::LevelReport& r) {
     std::printf("level %d%s: zones %d, enemies killed %d, boss killed %s, frames %llu\n", r.level,
@@ -66,12 +75,21 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.frames));
     std::fflush(stdout);
   };
+  player.onArenaFinished = [](const autoplay::AutoPlayer::ArenaReport& r) {
+    std::printf("arena: waves cleared %d, retreated, record saved %d, frames %llu\n", r.wavesCleared, r.recordSaved,
+                static_cast<unsigned long long>(r.frames));
+    std::fflush(stdout);
+  };
   if (!player.Run()) {
     std::printf("autoplay failed after %llu frames: %s\n", static_cast<unsigned long long>(game.frames()),
                 player.failure().c_str());
     return 1;
   }
-  std::printf("autoplay: %ld expedition level%s cleared, seed %ld, %llu frames\n", levels, levels == 1 ? "" : "s",
-              seed, static_cast<unsigned long long>(game.frames()));
+  if (arena)
+    std::printf("autoplay: %ld arena wave%s cleared, seed %ld, %llu frames\n", waves, waves == 1 ? "" : "s", seed,
+                static_cast<unsigned long long>(game.frames()));
+  else
+    std::printf("autoplay: %ld expedition level%s cleared, seed %ld, %llu frames\n", levels, levels == 1 ? "" : "s",
+                seed, static_cast<unsigned long long>(game.frames()));
   return 0;
 }
