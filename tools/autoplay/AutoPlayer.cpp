@@ -36,7 +36,8 @@ using engine::Vector2;
 
 namespace {
 
-constexpr const char* kKeys[] = {"w", "a", "s", "d", "space"};
+constexpr const char* kKeys[] = {"w", "a", "s", "d", "space", "1", "2", "3", "4", "5", "6"};
+constexpr int kKeyCount = 11;
 
 // Presses a control the way a tap on it would.
 bool Press(engine::Button* button) {
@@ -71,6 +72,9 @@ void AutoPlayer::Fail(const std::string& reason) {
 }
 
 void AutoPlayer::Think() {
+  // A skill key is a tap: up again the frame after it went down.
+  for (int i = 5; i < kKeyCount; ++i)
+    if (keys_[i]) SetKey(kKeys[i], false);
   if (trace && game_.frames() % 300 == 0) {
     std::optional<Vector2> hero = HeroPosition();
     auto* controls = game_.world().FindFirst<game::CharacterControls>();
@@ -463,7 +467,7 @@ void AutoPlayer::Fight(game::MobController& enemy, Vector2 hero) {
   if (StrikeTarget(hero, facingLeft)) {
     turnFrames_ = 0;
     StopWalking();
-    TapAttack();
+    if (!UseAbility(hero)) TapAttack();
     return;
   }
   if (StrikeTarget(hero, !facingLeft) && turnFrames_ < 6) {
@@ -611,8 +615,26 @@ void AutoPlayer::StopWalking() {
 // The attack key, pressed again as soon as it is up: the hero's own cooldown paces the blows.
 void AutoPlayer::TapAttack() { SetKey("space", !keys_[4]); }
 
+bool AutoPlayer::UseAbility(Vector2 hero) {
+  auto* controls = game_.world().FindFirst<game::CharacterControls>();
+  if (!controls || controls->timerAttack > 0 || Seconds() < nextAbility_) return false;
+  int near = 0;
+  for (game::MobController* mob : LiveEnemies()) near += Vector2::Distance(mob->transform().position().xy(), hero) < 3;
+  if (near == 0) return false;
+  const std::vector<int>& slots = controls->abilityButtonIndices;
+  for (size_t slot = 0; slot < slots.size() && slot < 6; ++slot) {
+    const int index = slots[slot];
+    if (index <= 0 || controls->IsAbilityCoolingDown(index) || !controls->IsAbilityUnlocked(index)) continue;
+    if (keys_[4]) SetKey("space", false);
+    SetKey(kKeys[5 + slot], true);
+    nextAbility_ = Seconds() + 0.5f;
+    return true;
+  }
+  return false;
+}
+
 void AutoPlayer::SetKey(const char* key, bool down) {
-  for (int i = 0; i < 5; ++i) {
+  for (int i = 0; i < kKeyCount; ++i) {
     if (std::string(kKeys[i]) != key) continue;
     if (keys_[i] == down) return;
     keys_[i] = down;

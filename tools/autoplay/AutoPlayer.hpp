@@ -82,6 +82,8 @@ class AutoPlayer {
   void Steer(engine::Vector2 direction);
   void StopWalking();
   void TapAttack();
+  // Presses the number key of a ready skill button when enemies are close; true when it did.
+  bool UseAbility(engine::Vector2 hero);
   void SetKey(const char* key, bool down);
   void Fail(const std::string& reason);
   void TraceStuck(engine::Vector2 hero, engine::Vector2 goal) const;
@@ -124,7 +126,8 @@ class AutoPlayer {
   bool lastPathFound_ = false;
   // Failed path searches in a row per zone; three mean the zone cannot be reached.
   std::map<const game::SpawnZone*, int> pathFailures_;
-  bool keys_[5] = {false, false, false, false, false};  // w a s d space
+  bool keys_[11] = {};  // w a s d space 1 2 3 4 5 6
+  float nextAbility_ = 0;
   float waitingSince_ = -1;
 
   // Falling back when a zone wakes: where the hero walked lately, and where it holds.

@@ -20,6 +20,7 @@
 #include "game/characters/UI/CanvasScript.hpp"
 #include "game/content/Content.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
+#include "tests/support/GameScreenshot.hpp"
 #include "tests/support/Screenshot.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -27,27 +28,9 @@ namespace {
 
 using testsupport::Pixels;
 
-class HeroScreenshotTest : public testsupport::ScreenshotTest {
+class HeroScreenshotTest : public testsupport::GameScreenshotTest {
  protected:
-  std::filesystem::path dir;
-
-  void SetUp() override {
-    ScreenshotTest::SetUp();
-    dir = testsupport::MakeTempDir("hero_screens");
-    engine::UserData::SetFolder(dir);
-    engine::PreferencesStore::Open(dir / "preferences.json");
-    game::EncryptionHelper::Configure("0123456789abcdef0123456789ABCDEF", "fedcba9876543210");
-    engine::GameServices::SetInstance(std::make_unique<engine::FakeGameServices>());
-    game::RegisterContent();
-    ASSERT_TRUE(world->scenes().LoadSceneImmediate(game::kFirstScene));
-    StepSeconds(0.5f);
-    UseScreen(1280, 720);
-    engine::UiModule::Install(*world);
-  }
-  void TearDown() override {
-    ScreenshotTest::TearDown();
-    std::filesystem::remove_all(dir);
-  }
+  HeroScreenshotTest() : GameScreenshotTest("hero_screens") {}
   // Pixels of a screen rectangle that differ between two frames.
   static int Changed(const Pixels& a, const Pixels& b, engine::Rect r) {
     int n = 0;

@@ -22,6 +22,7 @@
 #include "game/world/PortalModeSelect.hpp"
 #include "game/world/UI/DeathScreenUI.hpp"
 #include "game/world/UI/ModeSelectUI.hpp"
+#include "tests/support/GameScreenshot.hpp"
 #include "tests/support/Screenshot.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -32,27 +33,9 @@ class KeyItem : public game::InventoryItemInstance {
   bool IsKey() const override { return true; }
 };
 
-class LoopScreenshotTest : public testsupport::ScreenshotTest {
+class LoopScreenshotTest : public testsupport::GameScreenshotTest {
  protected:
-  std::filesystem::path dir;
-
-  void SetUp() override {
-    ScreenshotTest::SetUp();
-    dir = testsupport::MakeTempDir("loop_screens");
-    engine::UserData::SetFolder(dir);
-    engine::PreferencesStore::Open(dir / "preferences.json");
-    game::EncryptionHelper::Configure("0123456789abcdef0123456789ABCDEF", "fedcba9876543210");
-    engine::GameServices::SetInstance(std::make_unique<engine::FakeGameServices>());
-    game::RegisterContent();
-    ASSERT_TRUE(world->scenes().LoadSceneImmediate(game::kFirstScene));
-    StepSeconds(0.5f);
-    UseScreen(1280, 720);
-    engine::UiModule::Install(*world);
-  }
-  void TearDown() override {
-    ScreenshotTest::TearDown();
-    std::filesystem::remove_all(dir);
-  }
+  LoopScreenshotTest() : GameScreenshotTest("loop_screens") {}
   void Teleport(engine::Vector2 to) {
     engine::GameObject* hero = world->FindWithTag("Player");
     ASSERT_NE(hero, nullptr);
