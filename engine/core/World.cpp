@@ -4,12 +4,22 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/core/SceneUnload.hpp"
 #include "engine/core/Templates.hpp"
 
 namespace engine {
 
 namespace {
 World* gCurrent = nullptr;
+int gUnloadDepth = 0;
+
+// Marks the span in which a scene's objects are removed wholesale.
+struct UnloadScope {
+  UnloadScope() { ++gUnloadDepth; }
+  ~UnloadScope() { --gUnloadDepth; }
+  UnloadScope(const UnloadScope&) = delete;
+  UnloadScope& operator=(const UnloadScope&) = delete;
+};
 constexpr int kMaxFixedStepsPerFrame = 8;
 }  // namespace
 
@@ -20,6 +30,7 @@ World::World() : scenes_(std::make_unique<SceneManager>(*this)) {
 
 World::~World() {
   tearingDown_ = true;
+  UnloadScope unloading;
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (o && !o->transform().parent()) roots.push_back(o.get());
@@ -38,6 +49,8 @@ World::~World() {
 }
 
 World* World::Current() { return gCurrent; }
+
+bool IsUnloadingScene() { return gUnloadDepth > 0; }
 
 World& World::Get() {
   if (!gCurrent) {
@@ -231,6 +244,7 @@ void World::Compact() {
 }
 
 void World::DestroySceneObjects() {
+  UnloadScope unloading;
   std::vector<GameObject*> roots;
   for (auto& o : objects_)
     if (o && !o->transform().parent() && !o->persistent_) roots.push_back(o.get());

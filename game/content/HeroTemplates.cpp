@@ -19,9 +19,14 @@
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/Player/CharacterMovement.hpp"
 #include "game/characters/Player/InputHandler.hpp"
+#include "game/content/AbilityEffectTemplates.hpp"
+#include "game/content/BowFrostTemplates.hpp"
 #include "game/content/EffectArt.hpp"
+#include "game/content/MeteorTrapBallistaTemplates.hpp"
 #include "game/content/MoveDust.hpp"
 #include "game/content/EffectTemplates.hpp"
+#include "game/content/HeroAbilityList.hpp"
+#include "game/content/SpellTemplates.hpp"
 #include "game/content/TrainingDummy.hpp"
 
 namespace game {
@@ -90,7 +95,9 @@ GameObject* BuildHero(World& world) {
   auto* hero = go->AddComponent<CharacterControls>();
   Authored(*go, *hero);
   hero->enemyLayerMask = engine::LayerMask::GetMask({"Enemy"});
+  hero->groundLayerMask = engine::LayerMask::GetMask({"Obstacles", "WaterTiles", "Objects_Collider"});
   hero->targetMarkerPrefab = EffectTemplates::TargetLock;
+  hero->availableAbilities = HeroAbilityList::Load();
   go->AddComponent<CharacterMovement>();
   go->AddComponent<InputHandler>();
   go->AddComponent<CharacterAudio>();
@@ -165,6 +172,10 @@ void HeroTemplates::Register() {
   engine::Templates::Register(TrainingDummyPath, BuildDummy);
   engine::Templates::Register(HealthBarPath, BuildHealthBar);
   EffectTemplates::Register();
+  AbilityEffectTemplates::Register();
+  BowFrostTemplates::Register();
+  SpellTemplates::Register();
+  MeteorTrapBallistaTemplates::Register();
 }
 
 GameObject* HeroTemplates::SpawnHero(World& world, Vector3 position) {

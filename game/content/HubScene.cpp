@@ -5,6 +5,8 @@
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Tilemap.hpp"
+#include "game/characters/PlayerSkills/UI/SkillsWindow.hpp"
+#include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/content/Autotile.hpp"
 #include "game/content/PersistentManagers.hpp"
 #include "game/content/SceneCanvas.hpp"
@@ -81,6 +83,8 @@ void HubScene::Build(engine::World& world) {
   HubContent::BuildHubTown(world);
   // The portal leads out of the hub; a level is left through its exit control or the death panel.
   SceneCanvas::Build(world, SceneCanvas::Options{});
+  TalentWindow::Build(world);
+  SkillsWindow::Build(world);
 }
 
 }  // namespace game

@@ -5,6 +5,8 @@
 #include "engine/platform/GameServicesModule.hpp"
 #include "game/content/LoadingScreen.hpp"
 #include "game/characters/UI/HudLayout.hpp"
+#include "game/characters/PlayerSkills/PlayerSkillsManager.hpp"
+#include "game/characters/TalentSystem/TalentManager.hpp"
 #include "game/content/SoundLibrary.hpp"
 #include "game/core/Analytics/AnalyticsInitializer.hpp"
 #include "game/core/FeatureUnlockManager.hpp"
@@ -56,6 +58,9 @@ void PersistentManagers::Build(engine::World& world) {
   NotificationInitializer::InitializeMobileNotificationManager(world);
   if (!InventoryManager::Instance()) Persistent(world, "InventoryManager")->AddComponent<InventoryManager>();
   if (!world.FindFirst<Vault>(true)) Persistent(world, "Vault")->AddComponent<Vault>();
+  // Before the loader: the vault's first report after loading brings the stored talent levels.
+  if (!TalentManager::Instance()) TalentManager::CreatePersistent(world);
+  if (!PlayerSkillsManager::Instance()) Persistent(world, "PlayerSkillsManager")->AddComponent<PlayerSkillsManager>();
   HudLayout::Build(world);  // the battle HUD and joystick; built once, kept across loads
 
   // The loader is kept for the run: it also saves when the app is paused or closed, in any scene.

@@ -7,7 +7,9 @@
 #include "engine/ui/UiSkin.hpp"
 #include "game/characters/Player/CameraFollow.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
+#include "game/characters/UI/SkillButtonsLayout.hpp"
 #include "game/content/HeroTemplates.hpp"
+#include "game/content/SpellTemplates.hpp"
 #include "game/content/TrainingLoadout.hpp"
 #include "game/enemies/EnemyTemplates.hpp"
 #include "game/enemies/MobSpawner.hpp"
@@ -55,6 +57,7 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
     if (!follow) follow = camera->AddComponent<CameraFollow>();
     follow->target = hero;
   }
+  SpellTemplates::BuildSpawner(world);  // the hero's (and the allies') spells
 
   // The zone manager and the spawner come first: the generator hands its zones to the manager.
   engine::GameObject* spawnerObject = world.CreateObject("MobSpawner");
@@ -81,6 +84,7 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
   // The HUD starts before the arena, which shows the arena panel at its own start.
   BattleHudWindow::Build(world);
   DeathScreenWindow::Build(world);
+  SkillButtonsLayout::Build(world);  // before the hero's first frame: it takes the buttons at its start
 
   // Created after the generator so it starts after it: it reads the arena's spawn points and chest.
   // Outside an arena run it stops at once.

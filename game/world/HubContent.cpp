@@ -13,6 +13,8 @@
 #include "game/characters/CharacterRig.hpp"
 #include "game/characters/Player/CameraFollow.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
+#include "game/characters/PlayerSkills/UI/PlayerSkillsPanelUI.hpp"
+#include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/EffectAnimation.hpp"
 #include "game/content/EffectArt.hpp"
@@ -141,6 +143,7 @@ void BuildBuilding(engine::World& world, engine::Transform* canvas, const Buildi
   // Each building's own window comes with its subsystem; until then the control says so.
   const std::string name = plan.name;
   control->GetComponent<engine::Button>()->onClick.AddListener([name] {
+    if (name == HubContent::TalentShrineName && TalentWindow::Open()) return;
     if (NotificationManager* toast = NotificationManager::Instance())
       toast->ShowNotification("The " + name + " opens its doors soon.", 2.0f);
   });
@@ -186,6 +189,7 @@ void HubContent::BuildHubTown(engine::World& world) {
                            ModeSelectUI::RiftModeFeatureID, ModeSelectUI::CloseModeSelectButtonFeatureID,
                            ModeSelectUI::ExpeditionPanelBackButtonFeatureID};
     for (const char* name : BuildingNames) unlocks->featureIds.push_back(Buildings::FeatureIdFor(name));
+    unlocks->featureIds.push_back(PlayerSkillsPanelUI::OpenSkillsPanelFeatureID);
   }
 }
 

@@ -14,6 +14,8 @@ class HubContent {
   // The building objects; their names form their feature ids ("Talent Shrine" ->
   // "FEATURE_BUILDING_TALENT_SHRINE"), which the tutorial data must name the same way.
   static constexpr const char* BuildingNames[] = {"Tavern", "Forge", "Alchemist", "Shop", "Barracks", "Talent Shrine"};
+  // The building whose control opens the talent window.
+  static constexpr const char* TalentShrineName = "Talent Shrine";
   // Where the hero arrives in the hub: the plaza below the portal.
   static constexpr float ArrivalX = 17.5f, ArrivalY = 9.5f;
   // The middle of the portal's area.

@@ -27,12 +27,15 @@
 #include "game/world/MapController.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/Abilities/AbilityUIManager.hpp"
+#include "game/characters/Spells/Spells.hpp"
 #include "game/characters/Player/PlayerInteraction.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/characters/CharacterBuilder.hpp"
 #include "game/characters/CharacterPresets.hpp"
 #include "game/characters/SpriteCollection.hpp"
+#include "game/characters/PlayerSkills/PlayerSkillsManager.hpp"
 #include "game/characters/TalentSystem/TalentManager.hpp"
+#include "game/characters/TalentSystem/UI/TalentUIManager.hpp"
 #include "game/characters/UI/CanvasScript.hpp"
 #include "game/content/WorldArt.hpp"
 #include "game/core/GameManager.hpp"
@@ -99,6 +102,8 @@ void ResetStatics() {
   game::QuestManager::Reset();
   game::TutorialManager::Reset();
   game::TalentManager::Reset();
+  game::PlayerSkillsManager::Reset();
+  game::TalentUIManager::Reset();
   game::CharacterBuilder::Reset();
   game::CharacterPresets::Reset();
   game::SpriteCollection::Reset();
@@ -116,6 +121,7 @@ void ResetStatics() {
   game::PlayerInteraction::Reset();
   game::PlayerSpawn::Reset();
   game::AbilityUIManager::Reset();
+  game::Spells::Reset();
   game::MobSpawner::Reset();
   game::EnemyKindDatabase::Reset();
   game::ArenaManager::Reset();

@@ -628,6 +628,7 @@ bool AutoPlayer::UseAbility(Vector2 hero) {
     if (keys_[4]) SetKey("space", false);
     SetKey(kKeys[5 + slot], true);
     nextAbility_ = Seconds() + 0.5f;
+    if (trace) std::fprintf(stderr, "[autoplay] %.1fs skill button %zu (ability %d)\n", Seconds(), slot + 1, index);
     return true;
   }
   return false;

@@ -16,15 +16,28 @@
 #include "engine/physics/Physics2D.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/render/ParticleSystem.hpp"
+#include "engine/render/ParticleSystemRenderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
+#include "engine/ui/UiSkin.hpp"
 #include "game/characters/Abilities/AbilityUIManager.hpp"
 #include "game/characters/Abilities/AreaRootsAbility.hpp"
+#include "game/characters/Abilities/DashAbility.hpp"
+#include "game/characters/Abilities/FrostOrbAbility.hpp"
+#include "game/characters/Abilities/HunterMarkAbility.hpp"
 #include "game/characters/Abilities/IAbility.hpp"
 #include "game/characters/Abilities/IModifiableAbility.hpp"
+#include "game/characters/Abilities/LeapShotAbility.hpp"
+#include "game/characters/Abilities/LightningStormAbility.hpp"
+#include "game/characters/Abilities/MeteorStrikeAbility.hpp"
+#include "game/characters/Abilities/PoisonTrapAbility.hpp"
+#include "game/characters/Abilities/RicochetShotAbility.hpp"
 #include "game/characters/Abilities/ShieldBashAbility.hpp"
+#include "game/characters/Abilities/SummonBallistaAbility.hpp"
+#include "game/characters/Abilities/SummonBuffAbility.hpp"
+#include "game/characters/Abilities/TeleportAbility.hpp"
 #include "game/characters/Character.hpp"
 #include "game/characters/CharacterBuilder.hpp"
 #include "game/characters/Player/CharacterMovement.hpp"
@@ -32,6 +45,7 @@
 #include "game/characters/Player/InputHandler.hpp"
 #include "game/characters/Player/JoysctickDirection.hpp"
 #include "game/characters/ProjectileController.hpp"
+#include "game/characters/Spells/Spells.hpp"
 #include "game/characters/TalentSystem/TalentManager.hpp"
 #include "game/characters/UI/CanvasScript.hpp"
 #include "game/core/Analytics/AnalyticsEvents.hpp"
@@ -208,6 +222,10 @@ void CharacterControls::Awake() {
   explosionEffectPrefab = known(ExplosionPath);
   poisonPoolOnHitPrefab = known(PoisonPoolPath);
   levelUpEffectPrefab = known(LevelUpEffectPath);
+  lightningPrefab = known(LightningPath);
+  meteorPrefab = known(MeteorPath);
+  meteorExplosionPrefab = known(MeteorExplosionPath);
+  poisonTrapPrefab = known(PoisonTrapPath);
 
   joystick = world().FindFirst<JoysctickDirection>();
   inputHandler = GetComponent<InputHandler>();
@@ -972,14 +990,49 @@ void CharacterControls::ActivateAbilityByButtonIndex(int buttonIndex) {
   StartAnimAttack(index);
 }
 
+void CharacterControls::CastSpell(int index) {
+  Spells* spells = Spells::Instance();
+  GameObject* point = CurrentAttackPoint();
+  const Vector3 at = point ? point->transform().position() : transform().position();
+  const Vector2 facing = IsFacingLeft() ? Vector2{-1, 0} : Vector2{1, 0};
+  const Vector3 ahead{facing.x, facing.y, 0};
+  switch (index) {
+    case 1: {
+      // The whirlwind spawner starts index 1's cooldown for each whirlwind it makes.
+      if (!spells) return;
+      const float damage = currentWeaponDamage * whirlWindDamageMult;
+      if (numberOfWhirlWind != 1) spells->SpawnSpellWhirlWind(this, damage, 5, 3, at, facing * -1.0f);
+      spells->SpawnSpellWhirlWind(this, damage, 5, 3, at, facing);
+      return;
+    }
+    case 2:
+      // The fire wall and the shield start their cooldown on cast like every other index.
+      if (spells) spells->SpawnFireWall(15, 10, at + ahead * 1.5f);
+      SetAbilityCooldown(2);
+      return;
+    case 4:
+      if (spells) spells->SpawnShield(10, &gameObject());
+      SetAbilityCooldown(4);
+      return;
+    case 6: {
+      const float damage = currentWeaponDamage * spikeMult;
+      if (spells && numberOfSpikes >= 1) {
+        spells->SpawnSpikes(damage, at + ahead, facing);
+        if (numberOfSpikes > 1) spells->SpawnSpikes(damage, at - ahead * 2.5f, facing * -1.0f);
+      }
+      SetAbilityCooldown(6);
+      return;
+    }
+    default: return;
+  }
+}
+
 void CharacterControls::UseSpell() {
   switch (usedSpell) {
+    case 1:
     case 2:
     case 4:
-      // The fire wall and the shield start their cooldown on cast like every other index.
-      SetAbilityCooldown(usedSpell);
-      break;
-    case 6: SetAbilityCooldown(6); break;
+    case 6: CastSpell(usedSpell); break;
     case 3:
     case 5:
     case 7:
@@ -1026,6 +1079,18 @@ void CharacterControls::ResetAllModifiableAbilityStats() {
 void CharacterControls::InitializeAbilities() {
   if (abilitiesInitialized) return;
   abilitiesInitialized = true;
+  SetAbility(RicochetShotAbility::Index, std::make_shared<RicochetShotAbility>(*this));
+  SetAbility(LeapShotAbility::Index, std::make_shared<LeapShotAbility>(*this));
+  SetAbility(DashAbility::Index, std::make_shared<DashAbility>(*this));
+  SetAbility(SummonBuffAbility::Index, std::make_shared<SummonBuffAbility>(*this));
+  SetAbility(HunterMarkAbility::Index, std::make_shared<HunterMarkAbility>());
+  SetAbility(FrostOrbAbility::Index, std::make_shared<FrostOrbAbility>(*this, frostOrbPrefab));
+  SetAbility(LightningStormAbility::Index, std::make_shared<LightningStormAbility>(*this, lightningPrefab));
+  SetAbility(TeleportAbility::Index, std::make_shared<TeleportAbility>(*this));
+  SetAbility(SummonBallistaAbility::Index, std::make_shared<SummonBallistaAbility>(*this));
+  SetAbility(PoisonTrapAbility::Index, std::make_shared<PoisonTrapAbility>(poisonTrapPrefab));
+  SetAbility(MeteorStrikeAbility::Index,
+             std::make_shared<MeteorStrikeAbility>(meteorPrefab, meteorExplosionPrefab, meteorExplosionRadius));
   SetAbility(AreaRootsAbility::Index, std::make_shared<AreaRootsAbility>());
   auto shieldBash = std::make_shared<ShieldBashAbility>(enemyLayerMask, shieldBashRadius, shieldBashStunDuration);
   SetAbility(ShieldBashAbility::Index, shieldBash);
@@ -1112,6 +1177,49 @@ void CharacterControls::UpdateCooldownDisplay(int index) {
     if (slot < cooldownTexts.size() && cooldownTexts[slot])
       cooldownTexts[slot]->text = AbilityCooldowns::CooldownText(remaining);
     return;
+  }
+}
+
+// ================================================================ summon-buff indicator
+
+void CharacterControls::CreateBuffIndicatorOnTarget(GameObject* target) {
+  if (!target || target->IsDestroyed() || !target->activeInHierarchy()) return;
+  std::string path = !buffIndicatorPrefab.empty() && engine::Templates::Has(buffIndicatorPrefab) ? buffIndicatorPrefab
+                     : engine::Templates::Has(BuffIndicatorPath)                                 ? BuffIndicatorPath
+                                                                                                 : std::string();
+  if (path.empty()) {
+    CreateSimpleBuffIndicator(target);
+    return;
+  }
+  const Vector3 at = target->transform().position() + Vector3{0, 1.2f, -0.1f};
+  GameObject* indicator = world().Instantiate(path, at, 0, &target->transform());
+  if (!indicator) return;
+  EnsureParticleSystemIsPlaying(indicator);
+  indicator->SetActive(true);
+  world().Destroy(indicator, summonBuffDuration);
+}
+
+void CharacterControls::CreateSimpleBuffIndicator(GameObject* target) {
+  if (!target || target->IsDestroyed()) return;
+  GameObject* indicator = world().CreateObject("TempBuffIndicator", &target->transform());
+  indicator->transform().SetPosition(target->transform().position() + Vector3{0, 1.2f, 0});
+  auto* sprite = indicator->AddComponent<engine::SpriteRenderer>();
+  sprite->color = engine::Color(0.3f, 0.7f, 1, 0.7f);
+  if (engine::UiSkin::Has(BuffIndicatorCirclePicture)) {
+    sprite->sprite = engine::UiSkin::Get(BuffIndicatorCirclePicture);
+  } else {
+    sprite->drawMode = engine::SpriteDrawMode::Sliced;
+    sprite->size = {0.3f, 0.3f};
+  }
+  world().Destroy(indicator, summonBuffDuration);
+}
+
+void CharacterControls::EnsureParticleSystemIsPlaying(GameObject* particleObject) {
+  if (!particleObject) return;
+  for (engine::ParticleSystem* ps : particleObject->GetComponentsInChildren<engine::ParticleSystem>(true)) {
+    ps->gameObject().SetActive(true);
+    if (!ps->isPlaying()) ps->Play();
+    if (engine::ParticleSystemRenderer* r = ps->renderer()) r->sortingOrder = 10;
   }
 }
 

@@ -202,6 +202,7 @@ class CharacterControls : public BaseCharacterController {
   float rangedDetectionRadius = 10;
   float targetAngleThreshold = 45;  // degrees
   int enemyLayerMask = 0;           // authored: the layers that hold enemies
+  int groundLayerMask = 0;          // authored: the impassable ground (walls, water, obstacles)
   std::string targetMarkerPrefab;
   engine::Ref<engine::GameObject> activeTargetMarker;
   engine::Ref<engine::GameObject> lockedTarget;
@@ -237,6 +238,10 @@ class CharacterControls : public BaseCharacterController {
   bool IsAbilityUnlocked(int index) const;
   // The dispatch at the hit moment for a non-zero usedSpell.
   void UseSpell();
+  // The spells of the dispatch (whirlwind 1, fire wall 2, shield 4, spikes 6) through the scene's
+  // spell spawner; without one nothing is cast (the fire wall, shield and spikes still start their
+  // cooldowns on cast, the whirlwind only with each whirlwind made).
+  void CastSpell(int index);
   // Ability instances by index; the ability bodies register here when they are built.
   void SetAbility(int index, std::shared_ptr<IAbility> ability);
   IAbility* GetAbility(int index) const;
@@ -249,6 +254,42 @@ class CharacterControls : public BaseCharacterController {
   bool abilitiesInitialized = false;
   float shieldBashRadius = 1.5f;
   float shieldBashStunDuration = 3;
+  // Bow abilities and frost orb: copied once when the abilities are built. Empty templates fall
+  // back to the abilities' own resource paths ("Prefabs/Effects/...").
+  float leapDistance = 3;
+  float leapSpeed = 15;
+  float freezeRadius = 3;
+  float freezeDuration = 3;
+  std::string freezeEffectPrefab;
+  float ricochetSearchRadius = 8;
+  std::string ricochetArrowPrefab;
+  std::string frostOrbPrefab = "Prefabs/Effects/FrostOrb";
+  // Dash, teleport, summon buff and lightning storm. The dash copies its numbers once when the
+  // abilities are built; an empty dash effect falls back to "Prefabs/Effects/DashEffect", an empty
+  // buff indicator to "Prefabs/Effects/Speed".
+  float cdAttack = 0.02f;
+  float dashSpeed = 20;
+  float dashStunDuration = 1;
+  std::string dashEffectPrefab;
+  std::string buffIndicatorPrefab;
+  std::string lightningPrefab;  // "Prefabs/Effects/Lightning", loaded at creation
+  static constexpr const char* LightningPath = "Prefabs/Effects/Lightning";
+  static constexpr const char* BuffIndicatorPath = "Prefabs/Effects/Speed";
+  static constexpr const char* BuffIndicatorCirclePicture = "UI/Circle";
+  // The summon buff's indicator over an ally for summonBuffDuration: the buff-indicator template
+  // (its particle systems started), or without one a plain tinted circle.
+  void CreateBuffIndicatorOnTarget(engine::GameObject* target);
+  void CreateSimpleBuffIndicator(engine::GameObject* target);
+  void EnsureParticleSystemIsPlaying(engine::GameObject* particleObject);
+  // Meteor strike and poison trap templates, loaded at creation; the meteor's blast radius is copied
+  // once when the abilities are built. The ballista loads its own turret template.
+  static constexpr const char* MeteorPath = "Prefabs/Effects/Meteor";
+  static constexpr const char* MeteorExplosionPath = "Prefabs/Effects/MeteorExplosion";
+  static constexpr const char* PoisonTrapPath = "Prefabs/Effects/Trap";
+  std::string meteorPrefab;
+  std::string meteorExplosionPrefab;
+  std::string poisonTrapPrefab;
+  float meteorExplosionRadius = 5;
 
   void HandleTapWorld(engine::Vector2 worldPosition);
   void LockTarget(engine::GameObject* target);

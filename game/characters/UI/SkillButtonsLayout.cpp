@@ -1,0 +1,128 @@
+#include "game/characters/UI/SkillButtonsLayout.hpp"
+
+#include <string>
+
+#include "engine/core/World.hpp"
+#include "engine/render/TextureCache.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Canvas.hpp"
+#include "engine/ui/Image.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
+#include "engine/ui/UiSkin.hpp"
+#include "game/characters/Abilities/AbilityUIManager.hpp"
+#include "game/characters/Player/CharacterControls.hpp"
+
+namespace game {
+
+using namespace engine;
+
+namespace {
+
+constexpr float kSkinScale = 0.5f;  // two canvas units per picture pixel, like the HUD
+constexpr float kAttackSize = 136;
+constexpr float kSkillSize = 88;
+constexpr float kSkillSpacing = 100;
+
+RectTransform* Box(World& world, Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
+                   Vector2 size) {
+  RectTransform* rt = RectTransform::Create(world, name, parent);
+  rt->anchorMin = rt->anchorMax = anchor;
+  rt->pivot = {0.5f, 0.5f};
+  rt->anchoredPosition = position;
+  rt->sizeDelta = size;
+  return rt;
+}
+
+Image* Frame(RectTransform* rt) {
+  auto* image = rt->gameObject().AddComponent<Image>();
+  image->sprite = UiSkin::Get("UI/SkillButton");
+  image->pixelsPerUnitMultiplier = kSkinScale;
+  image->raycastTarget = true;
+  return image;
+}
+
+Image* Picture(World& world, RectTransform* parent, const std::string& name, float size) {
+  RectTransform* rt = Box(world, &parent->transform(), name, {0.5f, 0.5f}, {0, 0}, {size, size});
+  auto* image = rt->gameObject().AddComponent<Image>();
+  image->preserveAspect = true;
+  image->raycastTarget = false;
+  return image;
+}
+
+const char* BasicAttackPicture(WeaponType weapon) {
+  switch (weapon) {
+    case WeaponType::Bow: return "icons/Icons/Abilities/BasicAttack_Bow";
+    case WeaponType::Wand: return "icons/Icons/Abilities/BasicAttack_Wand";
+    default: return "icons/Icons/Abilities/BasicAttack_Sword";
+  }
+}
+
+}  // namespace
+
+AbilityUIManager* SkillButtonsLayout::Build(World& world) {
+  RectTransform* root = RectTransform::Create(world, RootName);
+  GameObject& rootObject = root->gameObject();
+  // Wired before the manager's creation step, as a scene file would have it.
+  rootObject.SetActive(false);
+  rootObject.AddComponent<Canvas>()->sortingOrder = SortingOrder;
+  auto* manager = rootObject.AddComponent<AbilityUIManager>();
+  manager->dontDestroyOnLoad = false;
+  Ref<AbilityUIManager> ref(manager);
+
+  // Basic attack: the big button in the corner.
+  const Vector2 corner{1, 0};
+  const Vector2 attackAt{-36 - kAttackSize / 2, 36 + kAttackSize / 2};
+  RectTransform* attack = Box(world, &root->transform(), "BasicAttackButton", corner, attackAt,
+                              {kAttackSize, kAttackSize});
+  Frame(attack);
+  auto* attackButton = attack->gameObject().AddComponent<Button>();
+  attackButton->onClick.AddListener([ref] {
+    if (AbilityUIManager* m = ref.Get()) m->OnBasicAttackButtonClicked();
+  });
+  auto* attackIcon = attack->gameObject().AddComponent<BasicAttackIcon>();
+  attackIcon->icon = Picture(world, attack, "AbilityIcon", kAttackSize - 28);
+
+  // Skills: a row to the left of it, the first slot nearest the thumb.
+  for (int i = 0; i < SlotCount; ++i) {
+    const Vector2 at{attackAt.x - kAttackSize / 2 - 24 - kSkillSize / 2 - static_cast<float>(i) * kSkillSpacing,
+                     36 + kSkillSize / 2};
+    RectTransform* slot = Box(world, &root->transform(), "AbilityButton" + std::to_string(i), corner, at,
+                              {kSkillSize, kSkillSize});
+    Image* frame = Frame(slot);
+    auto* button = slot->gameObject().AddComponent<Button>();
+    button->onClick.AddListener([ref, i] {
+      if (AbilityUIManager* m = ref.Get()) m->OnAbilityButtonClicked(i);
+    });
+    Image* icon = Picture(world, slot, "AbilityIcon", kSkillSize - 20);
+    icon->gameObject().SetActive(false);
+    Image* overlay = Picture(world, slot, "Overlay", kSkillSize - 20);
+    overlay->gameObject().SetActive(false);
+    RectTransform* label = Box(world, &slot->transform(), "CooldownText", {0.5f, 0.5f}, {0, 0}, {kSkillSize, 40});
+    auto* text = label->gameObject().AddComponent<Text>();
+    text->fontSize = 30;
+    text->fontStyle = FontStyle::Bold;
+    text->alignment = TextAnchor::MiddleCenter;
+    text->color = UiSkin::PaletteColor("text").value_or(Color{0.96f, 0.93f, 0.85f, 1});
+    text->raycastTarget = false;
+    manager->abilityButtonImages.emplace_back(frame);
+    manager->cooldownOverlays.emplace_back(overlay);
+  }
+
+  rootObject.SetActive(true);
+  return manager;
+}
+
+void BasicAttackIcon::Update() {
+  Image* image = icon.Get();
+  if (!image) return;
+  const CharacterControls* hero = world().FindFirst<CharacterControls>();
+  const WeaponType weapon = hero ? hero->currentWeaponType : WeaponType::Sword;
+  if (shown_ && weapon == shownWeapon_) return;
+  shown_ = true;
+  shownWeapon_ = weapon;
+  image->sprite = TextureCache::LoadSprite(BasicAttackPicture(weapon));
+  image->color = Color(1, 1, 1, 1);
+}
+
+}  // namespace game
