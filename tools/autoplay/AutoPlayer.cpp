@@ -13,6 +13,10 @@
 #include "engine/physics/Collider2D.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
+#include "game/characters/TalentSystem/Data/TalentData.hpp"
+#include "game/characters/TalentSystem/TalentManager.hpp"
+#include "game/characters/TalentSystem/UI/TalentButtonUI.hpp"
+#include "game/characters/TalentSystem/UI/TalentUIManager.hpp"
 #include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GameManager.hpp"
@@ -22,6 +26,7 @@
 #include "game/items/Items/ChestController.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 #include "game/world/ArenaManager.hpp"
+#include "game/world/Buildings.hpp"
 #include "game/world/HubContent.hpp"
 #include "game/world/LevelGenerator.hpp"
 #include "game/world/PortalModeSelect.hpp"
@@ -113,10 +118,14 @@ void AutoPlayer::ThinkHub() {
   // Until the tutorial exists to open them, the player opens the loop's features itself, as the
   // development build does (the player build follows the registry and keeps them locked).
   if (!game::TutorialManager::Instance())
-    if (game::FeatureUnlockManager* registry = game::FeatureUnlockManager::Instance())
+    if (game::FeatureUnlockManager* registry = game::FeatureUnlockManager::Instance()) {
       for (const char* id : {game::PortalModeSelect::PortalEnterFeatureID, game::ModeSelectUI::CloseModeSelectButtonFeatureID,
                              game::ModeSelectUI::ExpeditionPanelBackButtonFeatureID, game::ModeSelectUI::ArenaModeFeatureID})
         if (!registry->IsFeatureUnlocked(id)) registry->UnlockFeature(id);
+      if (const std::string shrine = game::Buildings::FeatureIdFor(game::HubContent::TalentShrineName);
+          !registry->IsFeatureUnlocked(shrine))
+        registry->UnlockFeature(shrine);
+    }
   // An arena run costs a ticket. A fresh game has none (bosses from level 4 on drop them), so the
   // player comes with one in its wallet.
   if (mode_ == Mode::Arena && !ticketBought_ && game::Vault::GetArenaTickets() == 0) game::Vault::PlusArenaTickets(1);
@@ -125,6 +134,7 @@ void AutoPlayer::ThinkHub() {
     phase_ = Phase::ModeWindow;
     return;
   }
+  if (ThinkTalents(*hero)) return;
   if (Shown(portal->buttonPortal)) {
     StopWalking();
     Press(portal->buttonPortal->GetComponent<engine::Button>());
@@ -140,6 +150,68 @@ void AutoPlayer::ThinkHub() {
   }
   waitingSince_ = -1;
   WalkTo(goal, *hero, true);
+}
+
+// Walks to the Talent Shrine, opens the talent window and buys what the points allow, the hero's
+// health first, then the sword's skills, then anything; closes the window when nothing is left.
+bool AutoPlayer::ThinkTalents(Vector2 hero) {
+  game::TalentManager* talents = game::TalentManager::Instance();
+  game::TalentUIManager* window = game::TalentUIManager::Instance();
+  if (trace && !talentsDone_ && talentsSince_ < 0)
+    std::fprintf(stderr, "[autoplay] in the hub: talent manager %s, talent window %s, points %d (vault %d)\n",
+                 talents ? "yes" : "no", window ? "yes" : "no", talents ? talents->GetPlayerTalentPoints() : 0,
+                 game::Vault::GetTalentPoints());
+  if (talentsDone_ || !talents || !window) return false;
+  if (talentsSince_ < 0) talentsSince_ = Seconds();
+  if (Shown(window->talentPanel)) {
+    StopWalking();
+    static constexpr const char* kWanted[] = {"sword_vitality", "sword_shield", "sword_shield_bash", "sword_whirlwind",
+                                              "sword_spikes", "sword_brutality", "sword_dash"};
+    game::TalentButtonUI* pick = nullptr;
+    int rank = 1000;
+    for (game::TalentButtonUI* button : game_.world().FindAll<game::TalentButtonUI>()) {
+      if (!button->gameObject().activeInHierarchy() || !talents->CanUnlockOrUpgradeTalent(button->talentID)) continue;
+      int r = 100;
+      for (int i = 0; i < static_cast<int>(std::size(kWanted)); ++i)
+        if (button->talentID == kWanted[i]) r = i;
+      if (r < rank) {
+        rank = r;
+        pick = button;
+      }
+    }
+    if (!pick) {
+      if (trace) std::fprintf(stderr, "[autoplay] talent points spent so far %d, %d left\n", talentPointsSpent_,
+                              talents->GetPlayerTalentPoints());
+      Press(window->buttonClose.Get());
+      talentsDone_ = true;
+      return true;
+    }
+    if (window->CurrentlySelectedTalentID() != pick->talentID) {
+      Press(pick->button());
+      return true;
+    }
+    const int before = talents->GetPlayerTalentPoints();
+    if (Press(window->talentInfoUpgradeButton.Get())) talentPointsSpent_ += before - talents->GetPlayerTalentPoints();
+    return true;
+  }
+  if (talents->GetPlayerTalentPoints() <= 0) {
+    talentsDone_ = true;
+    return false;
+  }
+  // Give up on the shrine (and go on playing) when it cannot be reached.
+  if (Seconds() - talentsSince_ > 20) {
+    if (trace) std::fprintf(stderr, "[autoplay] the Talent Shrine's control did not show; the points stay unspent\n");
+    talentsDone_ = true;
+    return false;
+  }
+  for (game::Buildings* building : game_.world().FindAll<game::Buildings>())
+    if (building->gameObject().name == game::HubContent::TalentShrineName && Shown(building->button)) {
+      StopWalking();
+      Press(building->button->GetComponent<engine::Button>());
+      return true;
+    }
+  WalkTo({23.5f, 6.4f}, hero, true);
+  return true;
 }
 
 void AutoPlayer::ThinkModeWindow() {
@@ -526,6 +598,9 @@ void AutoPlayer::ThinkLeaving() {
     phase_ = Phase::Done;
     return;
   }
+  // Back in the hub: the points the last level brought are spent before the next one.
+  talentsDone_ = false;
+  talentsSince_ = -1;
   phase_ = level_ > levels_ ? Phase::Done : Phase::Hub;
 }
 

@@ -59,6 +59,7 @@ class AutoPlayer {
   // level cannot be cleared (false, see failure()).
   bool Run();
   const std::string& failure() const { return failure_; }
+  int talentPointsSpent() const { return talentPointsSpent_; }
 
   std::function<void(const LevelReport&)> onLevelFinished;
   std::function<void(const ArenaReport&)> onArenaFinished;
@@ -70,6 +71,8 @@ class AutoPlayer {
 
   void Think();
   void ThinkHub();
+  // Spends the talent points at the Talent Shrine; true while it is busy there.
+  bool ThinkTalents(engine::Vector2 hero);
   void ThinkModeWindow();
   void ThinkBattle();
   void ThinkArena();
@@ -98,6 +101,9 @@ class AutoPlayer {
   Mode mode_;
   int levels_;
   bool ticketBought_ = false;
+  bool talentsDone_ = false;
+  float talentsSince_ = -1;
+  int talentPointsSpent_ = 0;
   bool retreated_ = false;
   ArenaReport arenaReport_;
   int level_ = 1;

@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     std::printf("autoplay: %ld arena wave%s cleared, seed %ld, %llu frames\n", waves, waves == 1 ? "" : "s", seed,
                 static_cast<unsigned long long>(game.frames()));
   else
-    std::printf("autoplay: %ld expedition level%s cleared, seed %ld, %llu frames\n", levels, levels == 1 ? "" : "s",
-                seed, static_cast<unsigned long long>(game.frames()));
+    std::printf("autoplay: %ld expedition level%s cleared, seed %ld, %llu frames, talent points spent %d\n", levels,
+                levels == 1 ? "" : "s", seed, static_cast<unsigned long long>(game.frames()), player.talentPointsSpent());
   return 0;
 }
