@@ -41,8 +41,10 @@ using engine::Vector2;
 
 namespace {
 
-constexpr const char* kKeys[] = {"w", "a", "s", "d", "space", "1", "2", "3", "4", "5", "6"};
-constexpr int kKeyCount = 11;
+constexpr const char* kKeys[] = {"w", "a", "s", "d", "space", "1", "2", "3", "4", "5", "6", "q"};
+constexpr int kKeyCount = 12;
+// With a bow the player steps away from anything closer than this.
+constexpr float kFleeDistance = 2.8f;
 
 // Presses a control the way a tap on it would.
 bool Press(engine::Button* button) {
@@ -55,7 +57,10 @@ bool Shown(const engine::Ref<engine::GameObject>& object) { return object && obj
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(HeadlessGame& game, Mode mode, int count) : game_(game), mode_(mode), levels_(count) {}
+AutoPlayer::AutoPlayer(HeadlessGame& game, Mode mode, int count, int preparationLevels)
+    : game_(game), mode_(mode), levels_(count), preparationLevels_(mode == Mode::Arena ? preparationLevels : 0) {}
+
+bool AutoPlayer::InArena() const { return mode_ == Mode::Arena && level_ > preparationLevels_; }
 
 float AutoPlayer::Seconds() const { return static_cast<float>(game_.frames()) * HeadlessGame::kFrameSeconds; }
 
@@ -128,7 +133,7 @@ void AutoPlayer::ThinkHub() {
     }
   // An arena run costs a ticket. A fresh game has none (bosses from level 4 on drop them), so the
   // player comes with one in its wallet.
-  if (mode_ == Mode::Arena && !ticketBought_ && game::Vault::GetArenaTickets() == 0) game::Vault::PlusArenaTickets(1);
+  if (InArena() && !ticketBought_ && game::Vault::GetArenaTickets() == 0) game::Vault::PlusArenaTickets(1);
   if (Shown(window->modeSelectPanel)) {
     StopWalking();
     phase_ = Phase::ModeWindow;
@@ -220,7 +225,7 @@ void AutoPlayer::ThinkModeWindow() {
     phase_ = Phase::Hub;
     return;
   }
-  if (mode_ == Mode::Arena) {
+  if (InArena()) {
     if (!Shown(ui->arenaModePanel)) {
       if (Shown(ui->modeSelectPanel) && !Press(ui->buttonArena.Get()))
         Fail("the arena cannot be chosen in the mode window (is \"FEATURE_ARENA_MODE\" unlocked?)");
@@ -322,6 +327,7 @@ void AutoPlayer::ThinkBattle() {
     pathFailures_.clear();
     arenaReport_ = {};
     retreated_ = false;
+    bowTaken_ = false;
     trail_.clear();
     awakeZones_ = 0;
     holdUntil_ = 0;
@@ -334,7 +340,7 @@ void AutoPlayer::ThinkBattle() {
     battleReady_ = true;
   }
 
-  if (mode_ == Mode::Arena) {
+  if (InArena()) {
     ThinkArena();
     return;
   }
@@ -476,8 +482,19 @@ void AutoPlayer::ThinkArena() {
     retreated_ = true;
     return;
   }
+  // The arena is open ground: the bow keeps the crowd at a distance (the training kit's Q key).
+  auto* controls = game_.world().FindFirst<game::CharacterControls>();
+  if (!bowTaken_ && controls) {
+    if (controls->currentWeaponType != game::WeaponType::Bow) {
+      SetKey("q", !keys_[11]);
+      return;
+    }
+    SetKey("q", false);
+    bowTaken_ = true;
+  }
   if (!LiveEnemies().empty()) {
-    FightNearest(*hero);
+    if (controls && controls->currentWeaponType == game::WeaponType::Bow) FightAtRange(*hero);
+    else FightNearest(*hero);
     return;
   }
   // Between waves the hero waits where the run began, in the middle of the spawn points.
@@ -498,8 +515,58 @@ void AutoPlayer::FightNearest(Vector2 hero) {
   if (nearest) Fight(*nearest, hero);
 }
 
+bool AutoPlayer::OpenAhead(Vector2 from, Vector2 direction, float distance) const {
+  for (float step = 0.5f; step <= distance; step += 0.5f)
+    if (!map_.Walkable(map_.CellOf(from + direction * step))) return false;
+  return true;
+}
+
+void AutoPlayer::FightAtRange(Vector2 hero) {
+  // Away from everything within reach, each enemy weighing more the closer it is.
+  Vector2 away{0, 0};
+  float nearest = std::numeric_limits<float>::max();
+  game::MobController* nearestMob = nullptr;
+  for (game::MobController* mob : LiveEnemies()) {
+    const Vector2 offset = hero - mob->transform().position().xy();
+    const float d = std::max(offset.Length(), 0.1f);
+    if (d < nearest) {
+      nearest = d;
+      nearestMob = mob;
+    }
+    if (d < 5) away = away + offset / (d * d);
+  }
+  if (nearest < kFleeDistance && away.Length() > 1e-4f) {
+    if (keys_[4]) SetKey("space", false);
+    const Vector2 flee = away.Normalized();
+    // The open direction closest to straight away; walls and the arena's edge turn the hero.
+    Vector2 best = flee;
+    float bestScore = -2;
+    for (int i = 0; i < 16; ++i) {
+      const float angle = static_cast<float>(i) * 22.5f * engine::kDeg2Rad;
+      const Vector2 dir{std::cos(angle), std::sin(angle)};
+      if (!OpenAhead(hero, dir, 2.0f)) continue;
+      const float score = Vector2::Dot(dir, flee);
+      if (score > bestScore) {
+        bestScore = score;
+        best = dir;
+      }
+    }
+    Steer(best);
+    return;
+  }
+  // Out of the bow's reach (and of their sight): close in.
+  if (nearest > 7.5f && nearestMob) {
+    if (keys_[4]) SetKey("space", false);
+    WalkTo(nearestMob->transform().position().xy(), hero);
+    return;
+  }
+  StopWalking();
+  if (!UseAbility(hero, 8)) TapAttack();
+}
+
 void AutoPlayer::FinishArena() {
   arenaReport_.frames = game_.frames() - levelStartFrame_;
+  arenaFinished_ = true;
   battleReady_ = false;
   phase_ = Phase::Leaving;
 }
@@ -586,7 +653,7 @@ void AutoPlayer::ThinkLeaving() {
   if (game_.world().scenes().ActiveSceneName() != game::GameManager::HubSceneName || !manager ||
       manager->isPerformingSceneTransition || manager->IsLoadingScreenShowing())
     return;
-  if (mode_ == Mode::Arena) {
+  if (arenaFinished_) {
     // The record must be in the save on disk, not only in memory.
     const game::DataState saved = game::VoziDAZ::LoadLocalData();
     for (const game::SaveData& item : saved.items)
@@ -601,7 +668,7 @@ void AutoPlayer::ThinkLeaving() {
   // Back in the hub: the points the last level brought are spent before the next one.
   talentsDone_ = false;
   talentsSince_ = -1;
-  phase_ = level_ > levels_ ? Phase::Done : Phase::Hub;
+  phase_ = mode_ == Mode::Expedition && level_ > levels_ ? Phase::Done : Phase::Hub;
 }
 
 // ---------------------------------------------------------------- walking and keys
@@ -690,11 +757,11 @@ void AutoPlayer::StopWalking() {
 // The attack key, pressed again as soon as it is up: the hero's own cooldown paces the blows.
 void AutoPlayer::TapAttack() { SetKey("space", !keys_[4]); }
 
-bool AutoPlayer::UseAbility(Vector2 hero) {
+bool AutoPlayer::UseAbility(Vector2 hero, float reach) {
   auto* controls = game_.world().FindFirst<game::CharacterControls>();
   if (!controls || controls->timerAttack > 0 || Seconds() < nextAbility_) return false;
   int near = 0;
-  for (game::MobController* mob : LiveEnemies()) near += Vector2::Distance(mob->transform().position().xy(), hero) < 3;
+  for (game::MobController* mob : LiveEnemies()) near += Vector2::Distance(mob->transform().position().xy(), hero) < reach;
   if (near == 0) return false;
   const std::vector<int>& slots = controls->abilityButtonIndices;
   for (size_t slot = 0; slot < slots.size() && slot < 6; ++slot) {
@@ -773,7 +840,7 @@ bool AutoPlayer::WatchProgress() {
     lastProgress_ = Seconds();
     return true;
   }
-  const float limit = mode_ == Mode::Arena ? kArenaSeconds : kLevelSeconds;
+  const float limit = InArena() ? kArenaSeconds : kLevelSeconds;
   if (phase_ == Phase::Battle && battleReady_ &&
       static_cast<float>(game_.frames() - levelStartFrame_) * HeadlessGame::kFrameSeconds > limit) {
     Fail("the battle took more than " + std::to_string(static_cast<int>(limit)) + " s of game time");

@@ -51,8 +51,10 @@ class AutoPlayer {
   // Game seconds an arena run may take at most.
   static constexpr float kArenaSeconds = 3600;
 
-  // Expedition: levels 1 to `count`. Arena: one run from the first wave, retreating after `count`.
-  AutoPlayer(HeadlessGame& game, Mode mode, int count);
+  // Expedition: levels 1 to `count`. Arena: expedition levels 1 to `preparationLevels` first (the
+  // hero gains levels and talents, as a player does before the arena), then one run from the first
+  // wave, retreating after wave `count`.
+  AutoPlayer(HeadlessGame& game, Mode mode, int count, int preparationLevels = 0);
 
   // Plays until every level is cleared (or the arena run retreated with its record saved) and the
   // hero is back in the hub (true), or until the game stops making progress, a frame fails or a
@@ -70,6 +72,7 @@ class AutoPlayer {
   enum class Phase { Hub, ModeWindow, Battle, Leaving, Done };
 
   void Think();
+  bool InArena() const;
   void ThinkHub();
   // Spends the talent points at the Talent Shrine; true while it is busy there.
   bool ThinkTalents(engine::Vector2 hero);
@@ -77,6 +80,9 @@ class AutoPlayer {
   void ThinkBattle();
   void ThinkArena();
   void FightNearest(engine::Vector2 hero);
+  // With a bow: shoot while nothing is close, step away from whatever comes close.
+  void FightAtRange(engine::Vector2 hero);
+  bool OpenAhead(engine::Vector2 from, engine::Vector2 direction, float distance) const;
   void FinishArena();
   void ThinkLeaving();
   void Fight(game::MobController& enemy, engine::Vector2 hero);
@@ -86,7 +92,7 @@ class AutoPlayer {
   void StopWalking();
   void TapAttack();
   // Presses the number key of a ready skill button when enemies are close; true when it did.
-  bool UseAbility(engine::Vector2 hero);
+  bool UseAbility(engine::Vector2 hero, float reach = 3);
   void SetKey(const char* key, bool down);
   void Fail(const std::string& reason);
   void TraceStuck(engine::Vector2 hero, engine::Vector2 goal) const;
@@ -100,11 +106,13 @@ class AutoPlayer {
   HeadlessGame& game_;
   Mode mode_;
   int levels_;
+  int preparationLevels_;
   bool ticketBought_ = false;
   bool talentsDone_ = false;
   float talentsSince_ = -1;
   int talentPointsSpent_ = 0;
   bool retreated_ = false;
+  bool arenaFinished_ = false;
   ArenaReport arenaReport_;
   int level_ = 1;
   int attempt_ = 1;
@@ -132,7 +140,8 @@ class AutoPlayer {
   bool lastPathFound_ = false;
   // Failed path searches in a row per zone; three mean the zone cannot be reached.
   std::map<const game::SpawnZone*, int> pathFailures_;
-  bool keys_[11] = {};  // w a s d space 1 2 3 4 5 6
+  bool keys_[12] = {};  // w a s d space 1 2 3 4 5 6 q
+  bool bowTaken_ = false;
   float nextAbility_ = 0;
   float waitingSince_ = -1;
 

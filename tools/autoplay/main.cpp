@@ -1,8 +1,9 @@
 // autoplay --mode expedition --levels N --seed S
-// autoplay --mode arena --waves N --seed S
+// autoplay --mode arena --waves N [--prepare L] --seed S
 // Plays the real game headless with a scripted player from the hub through the portal and the mode
-// window into expedition levels 1 to N (one line per level), or into an arena run that retreats
-// after wave N (one line for the run, with the record the save holds), and back to the hub. Exit
+// window into expedition levels 1 to N (one line per level), or through expedition levels 1 to L
+// (3 by default) and then into an arena run that retreats after wave N (one line for the run, with
+// the record the save holds), and back to the hub. Exit
 // status 0 when everything was cleared, 1 when the game stopped making progress, a frame failed, a
 // level could not be cleared or the record was not saved, 2 for a bad command line.
 #include <cstdio>
@@ -19,7 +20,7 @@ namespace {
 int Usage(const char* message) {
   std::fprintf(stderr,
                "autoplay: %s\nusage: autoplay --mode expedition --levels N (1..50) --seed S [--verbose]\n"
-               "       autoplay --mode arena --waves N (1..1000) --seed S [--verbose]\n",
+               "       autoplay --mode arena --waves N (1..1000) [--prepare L (0..50)] --seed S [--verbose]\n",
                message);
   return 2;
 }
@@ -36,7 +37,7 @@ bool ParseInt(const char* text, long low, long high, long& out) {
 
 int main(int argc, char** argv) {
   std::string mode = "expedition";
-  long levels = 1, waves = 0, seed = 1;
+  long levels = 1, waves = 0, prepare = 3, seed = 1;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -47,6 +48,8 @@ int main(int argc, char** argv) {
       if (!ParseInt(argv[++i], 1, 50, levels)) return Usage("--levels takes a number from 1 to 50");
     } else if (arg == "--waves" && hasValue) {
       if (!ParseInt(argv[++i], 1, 1000, waves)) return Usage("--waves takes a number from 1 to 1000");
+    } else if (arg == "--prepare" && hasValue) {
+      if (!ParseInt(argv[++i], 0, 50, prepare)) return Usage("--prepare takes a number from 0 to 50");
     } else if (arg == "--seed" && hasValue) {
       if (!ParseInt(argv[++i], 0, 2147483647L, seed)) return Usage("--seed takes a number from 0 to 2147483647");
     } else if (arg == "--verbose") {
@@ -66,7 +69,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   autoplay::AutoPlayer player(game, arena ? autoplay::AutoPlayer::Mode::Arena : autoplay::AutoPlayer::Mode::Expedition,
-                              static_cast<int>(arena ? waves : levels));
+                              static_cast<int>(arena ? waves : levels), static_cast<int>(prepare));
   player.trace = verbose;
   player.onLevelFinished = [](const autoplay::AutoPlayer::LevelReport& r) {
     std::printf("level %d%s: zones %d, enemies killed %d, boss killed %s, frames %llu\n", r.level,
@@ -86,8 +89,10 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (arena)
-    std::printf("autoplay: %ld arena wave%s cleared, seed %ld, %llu frames\n", waves, waves == 1 ? "" : "s", seed,
-                static_cast<unsigned long long>(game.frames()));
+    std::printf("autoplay: %ld arena wave%s cleared after %ld expedition level%s, seed %ld, %llu frames, talent points "
+                "spent %d\n",
+                waves, waves == 1 ? "" : "s", prepare, prepare == 1 ? "" : "s", seed,
+                static_cast<unsigned long long>(game.frames()), player.talentPointsSpent());
   else
     std::printf("autoplay: %ld expedition level%s cleared, seed %ld, %llu frames, talent points spent %d\n", levels,
                 levels == 1 ? "" : "s", seed, static_cast<unsigned long long>(game.frames()), player.talentPointsSpent());
