@@ -90,6 +90,13 @@ GameObject* BuildHunterMark(World& world) {
   return go;
 }
 
+// Vines holding a rooted enemy; the area roots time it out with the root.
+GameObject* BuildRoots(World& world) {
+  GameObject* go = Effect(world, Self::Roots, 1.0f, {0, 0, 0}, 9, true);
+  go->SetActive(true);
+  return go;
+}
+
 // Rising chevrons with a few sparks over a buffed ally; the hero starts the sparks and times the
 // indicator out.
 GameObject* BuildSpeed(World& world) {
@@ -133,6 +140,7 @@ void AbilityEffectTemplates::Register() {
   engine::Templates::Register(HunterMark, BuildHunterMark);
   engine::Templates::Register(Speed, BuildSpeed);
   engine::Templates::Register(Lightning, BuildLightning);
+  engine::Templates::Register(Roots, BuildRoots);
 }
 
 }  // namespace game

@@ -13,6 +13,7 @@ class AbilityEffectTemplates {
   static constexpr const char* HunterMark = "Prefabs/Effects/HunterMark";
   static constexpr const char* Speed = "Prefabs/Effects/Speed";
   static constexpr const char* Lightning = "Prefabs/Effects/Lightning";
+  static constexpr const char* Roots = "Prefabs/Effects/Roots";
 
   static constexpr float TeleportExplosionRadius = 3.0f;
   static constexpr float LightningHitRadius = 1.5f;

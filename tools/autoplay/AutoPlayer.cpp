@@ -10,6 +10,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
+#include "engine/physics/CircleCollider2D.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
@@ -21,7 +22,11 @@
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/Vault.hpp"
+#include "game/enemies/DelayedExplosionController.hpp"
+#include "game/enemies/FieryTrailController.hpp"
 #include "game/enemies/MobController.hpp"
+#include "game/enemies/PoisonCloudController.hpp"
+#include "game/enemies/PoisonPoolController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/items/Items/ChestController.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
@@ -521,9 +526,38 @@ bool AutoPlayer::OpenAhead(Vector2 from, Vector2 direction, float distance) cons
   return true;
 }
 
+// The ground a player sees burning, poisoned or about to blow up: centre and reach.
+std::vector<std::pair<Vector2, float>> AutoPlayer::Hazards() const {
+  std::vector<std::pair<Vector2, float>> out;
+  auto add = [&out](const engine::Component* hazard) {
+    const engine::GameObject& go = hazard->gameObject();
+    if (!go.activeInHierarchy()) return;
+    const auto* circle = go.GetComponent<engine::CircleCollider2D>();
+    const engine::Vector3 scale = go.transform().lossyScale();
+    const float radius = (circle ? circle->radius() : 1.0f) * std::max(std::abs(scale.x), std::abs(scale.y));
+    out.emplace_back(go.transform().position().xy(), radius);
+  };
+  engine::World& world = game_.world();
+  for (auto* h : world.FindAll<game::DelayedExplosionController>()) add(h);
+  for (auto* h : world.FindAll<game::FieryTrailController>()) add(h);
+  for (auto* h : world.FindAll<game::PoisonCloudController>()) add(h);
+  for (auto* h : world.FindAll<game::PoisonPoolController>()) add(h);
+  return out;
+}
+
 void AutoPlayer::FightAtRange(Vector2 hero) {
-  // Away from everything within reach, each enemy weighing more the closer it is.
+  // Away from everything within reach, each enemy weighing more the closer it is, and out of
+  // whatever burns or poisons the ground.
   Vector2 away{0, 0};
+  bool inHazard = false;
+  for (const auto& [centre, radius] : Hazards()) {
+    const Vector2 offset = hero - centre;
+    const float d = std::max(offset.Length(), 0.1f);
+    if (d < radius + 0.6f) {
+      inHazard = true;
+      away = away + offset / d * 4.0f;
+    }
+  }
   float nearest = std::numeric_limits<float>::max();
   game::MobController* nearestMob = nullptr;
   for (game::MobController* mob : LiveEnemies()) {
@@ -535,7 +569,7 @@ void AutoPlayer::FightAtRange(Vector2 hero) {
     }
     if (d < 5) away = away + offset / (d * d);
   }
-  if (nearest < kFleeDistance && away.Length() > 1e-4f) {
+  if ((nearest < kFleeDistance || inHazard) && away.Length() > 1e-4f) {
     if (keys_[4]) SetKey("space", false);
     const Vector2 flee = away.Normalized();
     // The open direction closest to straight away; walls and the arena's edge turn the hero.

@@ -83,6 +83,7 @@ class AutoPlayer {
   // With a bow: shoot while nothing is close, step away from whatever comes close.
   void FightAtRange(engine::Vector2 hero);
   bool OpenAhead(engine::Vector2 from, engine::Vector2 direction, float distance) const;
+  std::vector<std::pair<engine::Vector2, float>> Hazards() const;
   void FinishArena();
   void ThinkLeaving();
   void Fight(game::MobController& enemy, engine::Vector2 hero);

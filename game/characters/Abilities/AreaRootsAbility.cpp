@@ -11,9 +11,7 @@
 
 namespace game {
 
-AreaRootsAbility::AreaRootsAbility() {
-  if (engine::Templates::Has(VisualPrefabPath)) _visualPrefab = VisualPrefabPath;
-}
+AreaRootsAbility::AreaRootsAbility() : _visualPrefab(VisualPrefabPath) {}
 
 engine::Routine AreaRootsAbility::ReleaseAfter(engine::Ref<MobController> mob, float seconds) {
   co_await engine::WaitSeconds{seconds};

@@ -25,7 +25,7 @@ class AreaRootsAbility : public IAbility {
 
  private:
   static engine::Routine ReleaseAfter(engine::Ref<MobController> mob, float seconds);
-  std::string _visualPrefab;  // empty when the template is missing
+  std::string _visualPrefab;  // checked at each spawn: a missing template shows nothing
 };
 
 }  // namespace game

@@ -2,13 +2,10 @@
 // death, the ground-clamped teleport, and what both give back when the hero goes away mid-way.
 #include <gtest/gtest.h>
 
-#include <cmath>
-
 #include "engine/core/Templates.hpp"
 #include "engine/render/Renderer.hpp"
 #include "game/characters/Abilities/DashAbility.hpp"
 #include "game/characters/Abilities/TeleportAbility.hpp"
-#include "game/content/AbilityEffectTemplates.hpp"
 #include "tests/game/characters/AbilityTargetsFixture.hpp"
 
 namespace {

@@ -369,6 +369,8 @@ TEST_F(SpellsTest, SpikesHurtKnockBackAndSlowEnemiesAroundThem) {
 
   auto* body = near->GetComponent<engine::Rigidbody2D>();
   EXPECT_TRUE(body->isKinematic()) << "hopping";
+  Step(5, kFrame);
+  EXPECT_GT(body->position().y, at.y + 0.05f) << "half way along, at the top of its arc";
   StepSeconds(0.3f, kFrame);
   EXPECT_FALSE(body->isKinematic());
   EXPECT_NEAR(body->position().x, at.x + 1.5f, 1e-3f);

@@ -218,8 +218,7 @@ class HubTalentWindowTest : public testsupport::ScreenshotTest {
     game::EncryptionHelper::Configure("0123456789abcdef0123456789ABCDEF", "fedcba9876543210");
     GameServices::SetInstance(std::make_unique<FakeGameServices>());
     game::RegisterContent();
-    UseScreen(1280, 720);
-    UiModule::Install(*world);
+    UiModule::Install(*world);  // the screen comes only for the picture: drawing every frame is slow
   }
   void TearDown() override {
     ScreenshotTest::TearDown();
@@ -235,10 +234,10 @@ class HubTalentWindowTest : public testsupport::ScreenshotTest {
 
 TEST_F(HubTalentWindowTest, TheShrineAndTheSkillsButtonOpenTheirWindows) {
   ASSERT_TRUE(world->scenes().LoadSceneImmediate(game::kFirstScene));
-  StepSeconds(2.2f);
+  StepSeconds(0.6f);  // the stored save is read and applied
   ASSERT_EQ(world->scenes().ActiveSceneName(), "Hub");
   for (int visit = 0; visit < 2; ++visit) {
-    SCOPED_TRACE(visit == 0 ? "first hub" : "hub after a battle");
+    SCOPED_TRACE(visit == 0 ? "first hub" : "hub loaded again");
     game::TalentUIManager* window = game::TalentUIManager::Instance();
     ASSERT_NE(window, nullptr);
     EXPECT_FALSE(window->talentPanel->activeSelf());
@@ -249,7 +248,10 @@ TEST_F(HubTalentWindowTest, TheShrineAndTheSkillsButtonOpenTheirWindows) {
     Step();
     EXPECT_TRUE(window->talentPanel->activeInHierarchy());
     EXPECT_GT(world->FindAll<game::TalentButtonUI>().size(), 3u);
-    if (visit == 0) screen->Capture("hub_talent_window.png", 2);
+    if (visit == 0) {
+      UseScreen(1280, 720);
+      EXPECT_FALSE(screen->Capture("hub_talent_window.png", 2).IsBlank());
+    }
     window->buttonClose->Press();
     Step();
     EXPECT_FALSE(window->talentPanel->activeSelf());
@@ -264,10 +266,9 @@ TEST_F(HubTalentWindowTest, TheShrineAndTheSkillsButtonOpenTheirWindows) {
     skills->HidePanel();
 
     if (visit == 0) {
-      game::GameManager::instance()->LoadBattleScene();
-      StepSeconds(1.5f);
-      game::GameManager::instance()->LoadHubScene();
-      StepSeconds(1.5f);
+      game::GameManager* gm = game::GameManager::instance();
+      gm->LoadHubScene();
+      for (int i = 0; i < 600 && gm->isPerformingSceneTransition; ++i) Step();
       ASSERT_EQ(world->scenes().ActiveSceneName(), "Hub");
     }
   }

@@ -1,5 +1,7 @@
 #include "game/characters/TalentSystem/UI/TalentUIManager.hpp"
 
+#include <functional>
+
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
