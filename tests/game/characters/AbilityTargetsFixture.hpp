@@ -9,7 +9,7 @@
 #include "game/allies/BaseCalledMob.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
-#include "tests/game/characters/AbilityButtonsFixture.hpp"
+#include "tests/game/characters/EnemyTargetsFixture.hpp"
 
 namespace abilitytest {
 
@@ -51,28 +51,8 @@ class KillLog : public game::QuestManager {
   void Awake() override { instance_ = this; }
 };
 
-class AbilityTargetsTest : public AbilityButtonsTest {
+class AbilityTargetsTest : public EnemyTargetsTest {
  protected:
-  game::MobController* MakeEnemy(engine::Vector2 at, float hp = 100) {
-    engine::GameObject* go = world->CreateObject("Enemy");
-    go->SetActive(false);
-    go->tag = "Enemy";
-    go->layer = Layer("Enemy");
-    go->transform().SetPosition({at.x, at.y, 0});
-    go->AddComponent<engine::Rigidbody2D>()->SetFreezeRotation(true);
-    go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.32f);
-    engine::GameObject* head = world->CreateObject("HeadPoint", &go->transform());
-    head->transform().SetLocalPosition({0, 1.5f, 0});
-    world->CreateObject("Body", &go->transform())->AddComponent<engine::SpriteRenderer>();
-    go->AddComponent<game::Character>();
-    auto* mob = go->AddComponent<game::MobController>();
-    mob->headPoint = head;
-    mob->maxHP = hp;
-    mob->hp = hp;
-    go->SetActive(true);
-    return mob;
-  }
-
   template <class T = NamedFieldAlly>
   T* MakeAlly(engine::Vector2 at) {
     engine::GameObject* go = world->CreateObject("Ally");

@@ -10,7 +10,7 @@
 #include "game/characters/Abilities/RicochetShotAbility.hpp"
 #include "game/content/BowFrostTemplates.hpp"
 #include "game/enemies/MobController.hpp"
-#include "tests/game/characters/AbilityButtonsFixture.hpp"
+#include "tests/game/characters/EnemyTargetsFixture.hpp"
 
 namespace bowtest {
 
@@ -18,7 +18,7 @@ using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
 
-class BowFrostTest : public abilitytest::AbilityButtonsTest {
+class BowFrostTest : public abilitytest::EnemyTargetsTest {
  protected:
   static constexpr float WeaponDamage = 20;
 
@@ -30,26 +30,6 @@ class BowFrostTest : public abilitytest::AbilityButtonsTest {
                                 Ability(14, game::WeaponType::Wand, 7)};
     Step(2);
     return hero;
-  }
-
-  game::MobController* MakeEnemy(Vector2 at, float hp = 100, const char* name = "Enemy") {
-    GameObject* go = world->CreateObject(name);
-    go->SetActive(false);
-    go->tag = "Enemy";
-    go->layer = Layer("Enemy");
-    go->transform().SetPosition({at.x, at.y, 0});
-    go->AddComponent<engine::Rigidbody2D>()->SetFreezeRotation(true);
-    go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.32f);
-    GameObject* head = world->CreateObject("HeadPoint", &go->transform());
-    head->transform().SetLocalPosition({0, 1.5f, 0});
-    world->CreateObject("Body", &go->transform())->AddComponent<engine::SpriteRenderer>();
-    go->AddComponent<game::Character>();
-    auto* mob = go->AddComponent<game::MobController>();
-    mob->headPoint = head;
-    mob->maxHP = hp;
-    mob->hp = hp;
-    go->SetActive(true);
-    return mob;
   }
 
   // A static box of impassable ground ("Obstacles" layer, tagged "Wall").

@@ -6,31 +6,15 @@
 
 #include "engine/physics/BoxCollider2D.hpp"
 #include "game/enemies/MobController.hpp"
-#include "tests/game/characters/AbilityButtonsFixture.hpp"
+#include "tests/game/characters/EnemyTargetsFixture.hpp"
 
 namespace abilitytest {
 
-class GroundAbilitiesTest : public AbilityButtonsTest {
+class GroundAbilitiesTest : public EnemyTargetsTest {
  protected:
-  game::MobController* MakeEnemy(engine::Vector2 at, float hp = 100) {
-    engine::GameObject* go = world->CreateObject("Enemy");
-    go->SetActive(false);
-    go->tag = "Enemy";
-    go->layer = Layer("Enemy");
-    go->transform().SetPosition({at.x, at.y, 0});
-    go->AddComponent<engine::Rigidbody2D>()->SetFreezeRotation(true);
-    go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.32f);
-    engine::GameObject* head = world->CreateObject("HeadPoint", &go->transform());
-    world->CreateObject("Body", &go->transform())->AddComponent<engine::SpriteRenderer>();
-    go->AddComponent<game::Character>();
-    auto* mob = go->AddComponent<game::MobController>();
-    mob->headPoint = head;
-    mob->maxHP = hp;
-    mob->hp = hp;
-    mob->moveSpeed = 0;
-    mob->damage = 0;
-    go->SetActive(true);
-    return mob;
+  GroundAbilitiesTest() {
+    enemyHeadHeight = 0;
+    enemiesStandStill = true;
   }
 
   // A static wall on the "Obstacles" layer, which the hero's ground mask holds.

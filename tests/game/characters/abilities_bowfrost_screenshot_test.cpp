@@ -3,11 +3,8 @@
 // and the freeze burst, and a ricochet arrow in flight (bow_frost_effects.png in the artefacts).
 #include <gtest/gtest.h>
 
-#include "engine/physics/PhysicsModule.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/Font.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "engine/ui/UiModule.hpp"
 #include "game/characters/Abilities/FrostOrbController.hpp"
 #include "game/characters/Abilities/FrostShardProjectile.hpp"
 #include "game/characters/Abilities/LeapShotAbility.hpp"
@@ -15,8 +12,8 @@
 #include "game/characters/ProjectileController.hpp"
 #include "game/content/BattleScene.hpp"
 #include "game/content/HeroTemplates.hpp"
-#include "game/enemies/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
+#include "tests/game/characters/BattleScreenshotFixture.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -24,26 +21,8 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class BowFrostScreenshotTest : public testsupport::ScreenshotTest {
+class BowFrostScreenshotTest : public screenshottest::BattleScreenshotTest {
  protected:
-  void SetUp() override {
-    ScreenshotTest::SetUp();
-    engine::Font::Reset();
-    UseScreen(960, 540);
-    engine::UiModule::Install(*world);
-    world->AddModule<engine::PhysicsModule>();
-    game::HeroTemplates::Register();
-    game::EnemyTemplates::Register();
-  }
-  void TearDown() override {
-    ScreenshotTest::TearDown();
-    engine::Font::Reset();
-  }
-  game::MobController* Skeleton(Vector3 at) {
-    GameObject* go = world->Instantiate(game::EnemyTemplates::KindPath("Skeleton"), at);
-    auto* mob = go ? go->GetComponent<game::MobController>() : nullptr;
-    return mob;
-  }
   // Share of pixels in a screen box that are icy blue (blue clearly above red).
   static float IcyShare(const testsupport::Pixels& p, engine::Vector3 screenCentre, int half) {
     int icy = 0, n = 0;

@@ -5,34 +5,17 @@
 #include "game/characters/Abilities/AreaRootsAbility.hpp"
 #include "game/characters/Abilities/ShieldBashAbility.hpp"
 #include "game/enemies/MobController.hpp"
-#include "tests/game/characters/AbilityButtonsFixture.hpp"
+#include "tests/game/characters/EnemyTargetsFixture.hpp"
 
 namespace {
 
-using abilitytest::AbilityButtonsTest;
+using abilitytest::EnemyTargetsTest;
 using game::ShieldBashAbility;
 using Op = game::TalentModificationOperation;
 
-class CloseCombatTest : public AbilityButtonsTest {
+class CloseCombatTest : public EnemyTargetsTest {
  protected:
-  game::MobController* MakeEnemy(engine::Vector2 at, float hp = 100) {
-    engine::GameObject* go = world->CreateObject("Enemy");
-    go->SetActive(false);
-    go->tag = "Enemy";
-    go->layer = Layer("Enemy");
-    go->transform().SetPosition({at.x, at.y, 0});
-    go->AddComponent<engine::Rigidbody2D>()->SetFreezeRotation(true);
-    go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.32f);
-    engine::GameObject* head = world->CreateObject("HeadPoint", &go->transform());
-    world->CreateObject("Body", &go->transform())->AddComponent<engine::SpriteRenderer>();
-    go->AddComponent<game::Character>();
-    auto* mob = go->AddComponent<game::MobController>();
-    mob->headPoint = head;
-    mob->maxHP = hp;
-    mob->hp = hp;
-    go->SetActive(true);
-    return mob;
-  }
+  CloseCombatTest() { enemyHeadHeight = 0; }
   ShieldBashAbility* Bash() const { return dynamic_cast<ShieldBashAbility*>(hero->GetAbility(5)); }
 };
 

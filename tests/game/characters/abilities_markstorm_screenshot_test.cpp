@@ -4,10 +4,7 @@
 // the artefacts).
 #include <gtest/gtest.h>
 
-#include "engine/physics/PhysicsModule.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/Font.hpp"
-#include "engine/ui/UiModule.hpp"
 #include "game/characters/Abilities/DashAbility.hpp"
 #include "game/characters/Abilities/HunterMarkAbility.hpp"
 #include "game/characters/Abilities/LightningStormAbility.hpp"
@@ -15,8 +12,8 @@
 #include "game/content/AbilityEffectTemplates.hpp"
 #include "game/content/BattleScene.hpp"
 #include "game/content/HeroTemplates.hpp"
-#include "game/enemies/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
+#include "tests/game/characters/BattleScreenshotFixture.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -24,27 +21,9 @@ namespace {
 using engine::GameObject;
 using engine::Vector3;
 
-class MarkStormScreenshotTest : public testsupport::ScreenshotTest {
+class MarkStormScreenshotTest : public screenshottest::BattleScreenshotTest {
  protected:
-  void SetUp() override {
-    ScreenshotTest::SetUp();
-    engine::Font::Reset();
-    UseScreen(960, 540);
-    engine::UiModule::Install(*world);
-    world->AddModule<engine::PhysicsModule>();
-    game::HeroTemplates::Register();
-    game::EnemyTemplates::Register();
-  }
-  void TearDown() override {
-    ScreenshotTest::TearDown();
-    engine::Font::Reset();
-  }
-  game::MobController* Skeleton(Vector3 at) {
-    GameObject* go = world->Instantiate(game::EnemyTemplates::KindPath("Skeleton"), at);
-    auto* mob = go ? go->GetComponent<game::MobController>() : nullptr;
-    if (mob) mob->maxHP = mob->hp = 100000;
-    return mob;
-  }
+  MarkStormScreenshotTest() { skeletonHP = 100000; }
   // Share of pixels in a screen box for which `test` holds.
   template <class F>
   static float Share(const testsupport::Pixels& p, Vector3 screenCentre, int half, F test) {

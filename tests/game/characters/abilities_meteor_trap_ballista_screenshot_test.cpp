@@ -5,10 +5,7 @@
 
 #include <cstdlib>
 
-#include "engine/physics/PhysicsModule.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/Font.hpp"
-#include "engine/ui/UiModule.hpp"
 #include "game/characters/Abilities/BallistaController.hpp"
 #include "game/characters/Abilities/IAbility.hpp"
 #include "game/characters/Abilities/MeteorController.hpp"
@@ -18,8 +15,8 @@
 #include "game/content/BattleScene.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/MeteorTrapBallistaTemplates.hpp"
-#include "game/enemies/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
+#include "tests/game/characters/BattleScreenshotFixture.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -28,30 +25,11 @@ using engine::GameObject;
 using engine::Vector3;
 using testsupport::Pixels;
 
-class MeteorTrapBallistaScreenshotTest : public testsupport::ScreenshotTest {
+class MeteorTrapBallistaScreenshotTest : public screenshottest::BattleScreenshotTest {
  protected:
-  void SetUp() override {
-    ScreenshotTest::SetUp();
-    engine::Font::Reset();
-    UseScreen(960, 540);
-    engine::UiModule::Install(*world);
-    world->AddModule<engine::PhysicsModule>();
-    game::HeroTemplates::Register();
-    game::EnemyTemplates::Register();
-  }
-  void TearDown() override {
-    ScreenshotTest::TearDown();
-    engine::Font::Reset();
-  }
-  game::MobController* Skeleton(Vector3 at) {
-    GameObject* go = world->Instantiate(game::EnemyTemplates::KindPath("Skeleton"), at);
-    auto* mob = go ? go->GetComponent<game::MobController>() : nullptr;
-    if (mob) {
-      mob->maxHP = mob->hp = 100000;
-      mob->moveSpeed = 0;
-      mob->damage = 0;
-    }
-    return mob;
+  MeteorTrapBallistaScreenshotTest() {
+    skeletonHP = 100000;
+    skeletonsStandStill = true;
   }
   // Share of the pixels in a screen box around `centre` that differ from the same pixels of `before`.
   static float Changed(const Pixels& before, const Pixels& after, Vector3 centre, int half) {

@@ -19,11 +19,11 @@
 #include "game/characters/Spells/WhirlwindSpell.hpp"
 #include "game/content/SpellTemplates.hpp"
 #include "game/enemies/MobController.hpp"
-#include "tests/game/characters/AbilityButtonsFixture.hpp"
+#include "tests/game/characters/EnemyTargetsFixture.hpp"
 
 namespace {
 
-using abilitytest::AbilityButtonsTest;
+using abilitytest::EnemyTargetsTest;
 using engine::GameObject;
 using engine::Vector2;
 using engine::Vector3;
@@ -31,8 +31,9 @@ using game::Spells;
 
 constexpr float kFrame = 0.02f;  // one physics step per frame keeps contact times exact
 
-class SpellsTest : public AbilityButtonsTest {
+class SpellsTest : public EnemyTargetsTest {
  protected:
+  SpellsTest() { enemyHeadHeight = 0; }
   // The hero with every spell slot, facing right, 20 weapon damage, and the scene's spawner.
   void MakeHeroWithSpells(Vector2 at = {}) {
     MakeHero(at);
@@ -45,22 +46,8 @@ class SpellsTest : public AbilityButtonsTest {
   }
 
   game::MobController* MakeEnemy(Vector2 at, float hp = 100) {
-    GameObject* go = world->CreateObject("Enemy");
-    go->SetActive(false);
-    go->tag = "Enemy";
-    go->layer = Layer("Enemy");
-    go->transform().SetPosition({at.x, at.y, 0});
-    go->AddComponent<engine::Rigidbody2D>()->SetFreezeRotation(true);
-    go->AddComponent<engine::CircleCollider2D>()->SetRadius(0.32f);
-    GameObject* head = world->CreateObject("HeadPoint", &go->transform());
-    world->CreateObject("Body", &go->transform())->AddComponent<engine::SpriteRenderer>();
-    go->AddComponent<game::Character>();
-    auto* mob = go->AddComponent<game::MobController>();
-    mob->headPoint = head;
-    mob->maxHP = hp;
-    mob->hp = hp;
+    game::MobController* mob = EnemyTargetsTest::MakeEnemy(at, hp);
     mob->canSelfHeal = false;
-    go->SetActive(true);
     Step(1, kFrame);  // its start step sets its health from its level
     mob->maxHP = hp;
     mob->hp = hp;

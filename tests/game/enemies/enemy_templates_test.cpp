@@ -11,11 +11,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/physics/LayerMask.hpp"
-#include "engine/physics/PhysicsModule.hpp"
 #include "engine/render/Camera.hpp"
-#include "engine/render/Font.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "engine/ui/UiModule.hpp"
 #include "game/characters/CharacterBuilder.hpp"
 #include "game/characters/ProjectileController.hpp"
 #include "game/content/BattleScene.hpp"
@@ -25,6 +22,7 @@
 #include "game/enemies/MobController.hpp"
 #include "game/items/Items/GoldController.hpp"
 #include "game/items/Items/LootController.hpp"
+#include "tests/game/characters/BattleScreenshotFixture.hpp"
 #include "tests/support/Screenshot.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -78,22 +76,7 @@ TEST(EnemyKindData, ABrokenKindFileIsReportedAndTheBuiltInKindStandsIn) {
   std::filesystem::remove_all(root);
 }
 
-class EnemyTemplatesTest : public testsupport::ScreenshotTest {
- protected:
-  void SetUp() override {
-    ScreenshotTest::SetUp();
-    engine::Font::Reset();
-    UseScreen(960, 540);
-    engine::UiModule::Install(*world);
-    world->AddModule<engine::PhysicsModule>();
-    game::HeroTemplates::Register();
-    EnemyTemplates::Register();
-  }
-  void TearDown() override {
-    ScreenshotTest::TearDown();
-    engine::Font::Reset();
-  }
-};
+class EnemyTemplatesTest : public screenshottest::BattleScreenshotTest {};
 
 TEST_F(EnemyTemplatesTest, EveryKindHasItsTemplate) {
   for (const auto& kind : EnemyKindDatabase::All()) {
