@@ -74,6 +74,18 @@ class AbilityTargetsTest : public EnemyTargetsTest {
 
   KillLog* MakeKillLog() { return world->CreateObject("Quests")->AddComponent<KillLog>(); }
 
+  // The request and its hit moment, as a skill-button press plays them.
+  void Use(int index) {
+    hero->timerAttack = 0;
+    hero->StartAnimAttack(index);
+    hero->OnAttackAnimationEvent();
+  }
+  // The first live (not removed) object of a name.
+  engine::GameObject* Named(const char* name) const {
+    for (const auto& go : world->Objects())
+      if (go && go->name == name && !go->IsDestroyed()) return go.get();
+    return nullptr;
+  }
   // Objects of a name that are alive (not removed).
   int Count(const std::string& name) const {
     int n = 0;

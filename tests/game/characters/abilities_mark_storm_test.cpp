@@ -27,21 +27,11 @@ class MarkStormTest : public AbilityTargetsTest {
     hero->currentWeaponDamage = 10;
     hero->availableAbilities = {Ability(index, game::WeaponType::Sword, cooldown)};
   }
-  void Use(int index) {
-    hero->timerAttack = 0;
-    hero->StartAnimAttack(index);
-    hero->OnAttackAnimationEvent();
-  }
   LightningStormAbility* Storm() const {
     return dynamic_cast<LightningStormAbility*>(hero->GetAbility(LightningStormAbility::Index));
   }
   SummonBuffAbility* Buff() const {
     return dynamic_cast<SummonBuffAbility*>(hero->GetAbility(SummonBuffAbility::Index));
-  }
-  engine::GameObject* Named(const char* name) const {
-    for (const auto& go : world->Objects())
-      if (go && go->name == name && !go->IsDestroyed()) return go.get();
-    return nullptr;
   }
 };
 

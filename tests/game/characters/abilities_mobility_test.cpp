@@ -23,21 +23,10 @@ class MobilityTest : public AbilityTargetsTest {
     hero->currentWeaponDamage = 10;
     hero->availableAbilities = {Ability(index, game::WeaponType::Sword, cooldown)};
   }
-  // The request and its hit moment, as a skill-button press plays them.
-  void Use(int index) {
-    hero->timerAttack = 0;
-    hero->StartAnimAttack(index);
-    hero->OnAttackAnimationEvent();
-  }
   DashAbility* Dash() const { return dynamic_cast<DashAbility*>(hero->GetAbility(DashAbility::Index)); }
   TeleportAbility* Teleport() const { return dynamic_cast<TeleportAbility*>(hero->GetAbility(TeleportAbility::Index)); }
   Vector2 HeroAt() const { return hero->transform().position().xy(); }
   engine::Rigidbody2D* Body() const { return hero->GetComponent<engine::Rigidbody2D>(); }
-  engine::GameObject* Named(const char* name) const {
-    for (const auto& go : world->Objects())
-      if (go && go->name == name && !go->IsDestroyed()) return go.get();
-    return nullptr;
-  }
 };
 
 // ---------------------------------------------------------------- dash
