@@ -11,6 +11,7 @@
 #include "engine/ui/UiModule.hpp"
 #include "engine/ui/UiSkin.hpp"
 #include "game/characters/Abilities/AbilityUIManager.hpp"
+#include "game/characters/UI/SkillButtonsLayout.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/content/BattleScene.hpp"
 #include "game/content/HeroTemplates.hpp"
@@ -64,31 +65,7 @@ TEST_F(AbilityScreenshotTest, SkillButtonsWithOneCoolingDown) {
   auto* hero = heroObject->GetComponent<game::CharacterControls>();
   ASSERT_NE(hero, nullptr);
 
-  GameObject* managerObject = world->CreateObject("AbilityUIManager");
-  managerObject->SetActive(false);
-  auto* manager = managerObject->AddComponent<game::AbilityUIManager>();
-  manager->dontDestroyOnLoad = false;
-  for (int i = 0; i < 6; ++i) {
-    RectTransform* button = RectTransform::Create(*world, "AbilityButton" + std::to_string(i), &canvas->transform());
-    button->anchorMin = button->anchorMax = {0.5f, 0};
-    button->sizeDelta = {96, 96};
-    button->anchoredPosition = {-300.0f + i * 120.0f, 80};
-    auto* frame = button->gameObject().AddComponent<Image>();
-    frame->color = Color(0.25f, 0.2f, 0.15f, 1);
-    for (const char* part : {"AbilityIcon", "Overlay"}) {
-      RectTransform* r = RectTransform::Create(*world, part, &button->gameObject().transform());
-      r->sizeDelta = {84, 84};
-      auto* image = r->gameObject().AddComponent<Image>();
-      if (std::string(part) == "Overlay") manager->cooldownOverlays.emplace_back(image);
-    }
-    RectTransform* label = RectTransform::Create(*world, "CooldownText", &button->gameObject().transform());
-    label->sizeDelta = {84, 48};
-    auto* text = label->gameObject().AddComponent<Text>();
-    text->fontSize = 36;
-    text->alignment = TextAnchor::MiddleCenter;
-    manager->abilityButtonImages.emplace_back(frame);
-  }
-  managerObject->SetActive(true);
+  game::AbilityUIManager* manager = game::SkillButtonsLayout::Build(*world);  // the battle's own buttons
 
   const char* icons[] = {"Whirlwind", "FireWall", "AreaRoots", "Shield", "ShieldBash", "Spikes"};
   const int indices[] = {1, 2, 3, 4, 5, 6};
@@ -111,12 +88,13 @@ TEST_F(AbilityScreenshotTest, SkillButtonsWithOneCoolingDown) {
   Pixels shot = screen->Capture("abilities_buttons_cooldown.png", 1);
   ASSERT_FALSE(shot.IsBlank());
 
-  // Canvas units to screen pixels: the buttons sit on the bottom edge, centred.
+  // Canvas units to screen pixels: the row runs leftwards from the attack button in the bottom
+  // right corner, 100 units apart.
   const float scale = canvas->scaleFactor();
   auto buttonRect = [&](int slot) {
-    float cx = 640 + (-300.0f + slot * 120.0f) * scale;
+    float cx = 1280 - (240 + slot * 100.0f) * scale;
     float cy = 720 - 80 * scale;
-    float half = 36 * scale;
+    float half = 30 * scale;
     return Rect{cx - half, cy - half, 2 * half, 2 * half};
   };
   // The cooling button is clearly darker than its neighbours.
