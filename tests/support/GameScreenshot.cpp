@@ -10,11 +10,20 @@
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/platform/UserData.hpp"
 #include "engine/ui/UiModule.hpp"
+#include "game/characters/UI/SkillButtonsLayout.hpp"
 #include "game/content/Content.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 #include "tests/support/TestPaths.hpp"
 
 namespace testsupport {
+
+engine::Rect SkillSlotRect(int slot, float canvasScale, int screenWidth, int screenHeight) {
+  const engine::Vector2 centre = game::SkillButtonsLayout::SlotCentre(slot);
+  const float cx = static_cast<float>(screenWidth) + centre.x * canvasScale;
+  const float cy = static_cast<float>(screenHeight) - centre.y * canvasScale;
+  const float half = (game::SkillButtonsLayout::SkillSize / 2 - 14) * canvasScale;
+  return engine::Rect{cx - half, cy - half, 2 * half, 2 * half};
+}
 
 void GameScreenshotTest::SetUp() {
   ScreenshotTest::SetUp();

@@ -4,9 +4,14 @@
 #include <filesystem>
 #include <string>
 
+#include "engine/core/Math.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace testsupport {
+
+// Screen rectangle (pixels, origin top-left) of the picture inside a battle skill slot, on a screen
+// of that size with the canvas at that scale.
+engine::Rect SkillSlotRect(int slot, float canvasScale, int screenWidth, int screenHeight);
 
 class GameScreenshotTest : public ScreenshotTest {
  protected:

@@ -45,6 +45,18 @@ bool Pixels::AnyNear(int x0, int y0, int w, int h, Color32 color, int tolerance)
   return false;
 }
 
+float Pixels::MeanBrightness(int x0, int y0, int w, int h) const {
+  double sum = 0;
+  int n = 0;
+  for (int y = std::max(y0, 0); y < std::min(y0 + h, height); ++y)
+    for (int x = std::max(x0, 0); x < std::min(x0 + w, width); ++x) {
+      const Color32 c = At(x, y);
+      sum += (c.r + c.g + c.b) / 3.0;
+      ++n;
+    }
+  return n ? static_cast<float>(sum / n) : 0;
+}
+
 OffscreenRender::OffscreenRender(engine::World& world, int width, int height) : world_(world) {
   device_ = engine::SdlRenderDevice::CreateOffscreen(width, height);
   if (!device_) {

@@ -23,6 +23,8 @@ struct Pixels {
   int CountNear(engine::Color32 color, int tolerance = 8) const;
   // Some pixel within the rectangle is near `color`.
   bool AnyNear(int x, int y, int w, int h, engine::Color32 color, int tolerance = 8) const;
+  // Mean of (r + g + b) / 3 over the rectangle (clipped to the frame); 0 for an empty one.
+  float MeanBrightness(int x, int y, int w, int h) const;
 };
 
 bool Near(engine::Color32 a, engine::Color32 b, int tolerance = 8);

@@ -20,9 +20,10 @@ using namespace engine;
 namespace {
 
 constexpr float kSkinScale = 0.5f;  // two canvas units per picture pixel, like the HUD
-constexpr float kAttackSize = 136;
-constexpr float kSkillSize = 88;
+constexpr float kAttackSize = SkillButtonsLayout::AttackSize;
+constexpr float kSkillSize = SkillButtonsLayout::SkillSize;
 constexpr float kSkillSpacing = 100;
+constexpr float kMargin = 36;
 
 RectTransform* Box(World& world, Transform* parent, const std::string& name, Vector2 anchor, Vector2 position,
                    Vector2 size) {
@@ -72,7 +73,7 @@ AbilityUIManager* SkillButtonsLayout::Build(World& world) {
 
   // Basic attack: the big button in the corner.
   const Vector2 corner{1, 0};
-  const Vector2 attackAt{-36 - kAttackSize / 2, 36 + kAttackSize / 2};
+  const Vector2 attackAt{-kMargin - kAttackSize / 2, kMargin + kAttackSize / 2};
   RectTransform* attack = Box(world, &root->transform(), "BasicAttackButton", corner, attackAt,
                               {kAttackSize, kAttackSize});
   Frame(attack);
@@ -85,9 +86,7 @@ AbilityUIManager* SkillButtonsLayout::Build(World& world) {
 
   // Skills: a row to the left of it, the first slot nearest the thumb.
   for (int i = 0; i < SlotCount; ++i) {
-    const Vector2 at{attackAt.x - kAttackSize / 2 - 24 - kSkillSize / 2 - static_cast<float>(i) * kSkillSpacing,
-                     36 + kSkillSize / 2};
-    RectTransform* slot = Box(world, &root->transform(), "AbilityButton" + std::to_string(i), corner, at,
+    RectTransform* slot = Box(world, &root->transform(), "AbilityButton" + std::to_string(i), corner, SlotCentre(i),
                               {kSkillSize, kSkillSize});
     Image* frame = Frame(slot);
     auto* button = slot->gameObject().AddComponent<Button>();
@@ -113,10 +112,17 @@ AbilityUIManager* SkillButtonsLayout::Build(World& world) {
   return manager;
 }
 
+Vector2 SkillButtonsLayout::SlotCentre(int slot) {
+  return {-kMargin - kAttackSize - 24 - kSkillSize / 2 - static_cast<float>(slot) * kSkillSpacing,
+          kMargin + kSkillSize / 2};
+}
+
 void BasicAttackIcon::Update() {
   Image* image = icon.Get();
   if (!image) return;
-  const CharacterControls* hero = world().FindFirst<CharacterControls>();
+  // The hero is looked up again only when it is gone (a scene load brings a new one).
+  if (!hero_) hero_ = world().FindFirst<CharacterControls>();
+  const CharacterControls* hero = hero_.Get();
   const WeaponType weapon = hero ? hero->currentWeaponType : WeaponType::Sword;
   if (shown_ && weapon == shownWeapon_) return;
   shown_ = true;

@@ -4,6 +4,7 @@
 // "Overlay" for the radial cooldown and "CooldownText") handed to the hero by the ability-button
 // manager. They belong to the battle scene and go with it.
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "game/characters/Player/WeaponType.hpp"
 
@@ -15,6 +16,7 @@ class World;
 namespace game {
 
 class AbilityUIManager;
+class CharacterControls;
 
 class SkillButtonsLayout {
  public:
@@ -23,7 +25,12 @@ class SkillButtonsLayout {
   // Above the HUD (10), below windows and the loading screen.
   static constexpr int SortingOrder = 12;
 
+  static constexpr float AttackSize = 136;
+  static constexpr float SkillSize = 88;
+
   static AbilityUIManager* Build(engine::World& world);
+  // Centre of a skill slot in canvas units, from the canvas's bottom-right corner (x negative).
+  static engine::Vector2 SlotCentre(int slot);
 };
 
 // Keeps the basic attack button's picture on the weapon the hero holds.
@@ -35,6 +42,7 @@ class BasicAttackIcon : public engine::Component {
   void Update() override;
 
  private:
+  engine::Ref<CharacterControls> hero_;
   bool shown_ = false;
   WeaponType shownWeapon_ = WeaponType::Sword;
 };

@@ -25,6 +25,7 @@
 #include "game/content/SpellTemplates.hpp"
 #include "game/enemies/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
+#include "tests/support/GameScreenshot.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -120,27 +121,12 @@ class AbilityEffectsScreenshotTest : public testsupport::ScreenshotTest {
       }
     return n;
   }
-  // Mean brightness of a screen rectangle.
   static float Brightness(const Pixels& p, Rect r) {
-    double sum = 0;
-    int n = 0;
-    for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-      for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-        Color32 c = p.At(x, y);
-        sum += (c.r + c.g + c.b) / 3.0;
-        ++n;
-      }
-    return n ? static_cast<float>(sum / n) : 0;
+    return p.MeanBrightness(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                            static_cast<int>(r.height));
   }
-  // The screen rectangle of a skill button's icon: the row runs leftwards from the attack button in
-  // the bottom right corner, 100 canvas units apart.
-  Rect ButtonRect(int slot) const {
-    const float scale = canvas->scaleFactor();
-    float cx = 1280 - (240 + slot * 100.0f) * scale;
-    float cy = 720 - 80 * scale;
-    float half = 30 * scale;
-    return Rect{cx - half, cy - half, 2 * half, 2 * half};
-  }
+  // The screen rectangle of a skill button's icon (inside its frame).
+  Rect ButtonRect(int slot) const { return testsupport::SkillSlotRect(slot, canvas->scaleFactor(), 1280, 720); }
 
   Canvas* canvas = nullptr;
 };

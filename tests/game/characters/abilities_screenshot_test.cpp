@@ -16,6 +16,7 @@
 #include "game/content/BattleScene.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/SceneCanvas.hpp"
+#include "tests/support/GameScreenshot.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -41,17 +42,9 @@ class AbilityScreenshotTest : public testsupport::ScreenshotTest {
   }
 };
 
-// Mean brightness of a screen rectangle.
 float Brightness(const Pixels& p, Rect r) {
-  double sum = 0;
-  int n = 0;
-  for (int y = static_cast<int>(r.y); y < static_cast<int>(r.y + r.height); ++y)
-    for (int x = static_cast<int>(r.x); x < static_cast<int>(r.x + r.width); ++x) {
-      Color32 c = p.At(x, y);
-      sum += (c.r + c.g + c.b) / 3.0;
-      ++n;
-    }
-  return n ? static_cast<float>(sum / n) : 0;
+  return p.MeanBrightness(static_cast<int>(r.x), static_cast<int>(r.y), static_cast<int>(r.width),
+                          static_cast<int>(r.height));
 }
 
 TEST_F(AbilityScreenshotTest, SkillButtonsWithOneCoolingDown) {
@@ -88,15 +81,7 @@ TEST_F(AbilityScreenshotTest, SkillButtonsWithOneCoolingDown) {
   Pixels shot = screen->Capture("abilities_buttons_cooldown.png", 1);
   ASSERT_FALSE(shot.IsBlank());
 
-  // Canvas units to screen pixels: the row runs leftwards from the attack button in the bottom
-  // right corner, 100 units apart.
-  const float scale = canvas->scaleFactor();
-  auto buttonRect = [&](int slot) {
-    float cx = 1280 - (240 + slot * 100.0f) * scale;
-    float cy = 720 - 80 * scale;
-    float half = 30 * scale;
-    return Rect{cx - half, cy - half, 2 * half, 2 * half};
-  };
+  auto buttonRect = [&](int slot) { return testsupport::SkillSlotRect(slot, canvas->scaleFactor(), 1280, 720); };
   // The cooling button is clearly darker than its neighbours.
   EXPECT_LT(Brightness(shot, buttonRect(4)), Brightness(shot, buttonRect(3)) * 0.8f);
   EXPECT_LT(Brightness(shot, buttonRect(4)), Brightness(shot, buttonRect(5)) * 0.8f);

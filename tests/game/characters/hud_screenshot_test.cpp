@@ -103,7 +103,9 @@ TEST_F(HudScreenshotTest, BattleHudOverTheClearing) {
       {"pickup button", {1150, 390, 80, 80}},    {"joystick", {60, 440, 220, 220}},
   };
   for (const auto& p : pieces) EXPECT_GT(Changed(shot, bare, p.where), 40) << p.what;
-  if (hero) EXPECT_TRUE(hero->activeInHierarchy());
+  if (hero) {
+    EXPECT_TRUE(hero->activeInHierarchy());
+  }
 
   hud->ShowLevelUpNotification();
   Pixels toast = screen->Capture("hud_battle_levelup.png", 60);

@@ -592,8 +592,9 @@ TEST_F(TalentsTest, TheAuthoredTreeReachesEveryAbilityOfTheHeroList) {
     EXPECT_TRUE(IconExists(t->icon)) << t->talentID << " " << t->icon;
     for (const auto& level : t->levelsData)
       for (const TalentEffect& e : level.effects)
-        if (e.effectType == TalentEffectType::ModifyPlayerBaseStat)
+        if (e.effectType == TalentEffectType::ModifyPlayerBaseStat) {
           EXPECT_TRUE(hero->GetTalentStat(e.statOrPropertyName).has_value()) << t->talentID << " " << e.statOrPropertyName;
+        }
   }
   for (const game::AbilityData& a : list) {
     const TalentData* t = m->GetTalentData(a.requiredTalentID);

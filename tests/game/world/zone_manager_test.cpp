@@ -169,7 +169,9 @@ TEST_F(ZoneManagerTest, TheCountFollowsTheEnemiesReallyCreated) {
     // Whatever exists dies at once: the boss still waits for the zone's own report.
     Kill(10);
     Step();
-    if (c.created == 4) EXPECT_FALSE(manager->bossSpawned);
+    if (c.created == 4) {
+      EXPECT_FALSE(manager->bossSpawned);
+    }
     StepSeconds(0.6f);
     EXPECT_EQ(ZoneManager::totalEnemiesSpawned, c.created);
     Kill(10);
