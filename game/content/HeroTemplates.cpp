@@ -69,7 +69,9 @@ CharacterRig::Parts Body(World& world, GameObject& go, float colliderRadius, boo
   if (!dynamic) body->SetBodyType(engine::RigidbodyType2D::Static);
   auto* circle = go.AddComponent<engine::CircleCollider2D>();
   circle->SetRadius(colliderRadius);
-  circle->SetOffset({0, colliderRadius});
+  // Low on the body, around the feet: shots fly to a character's position, so the body must hold
+  // that point well inside it (and still catch a tap just above it).
+  circle->SetOffset({0, colliderRadius / 3});
   circle->SetFriction(0);
   CharacterRig::Parts parts = CharacterRig::Attach(go);
   parts.renderer->sortingOrder = HeroTemplates::CharacterSortingOrder;

@@ -82,7 +82,9 @@ GameObject* BuildEnemy(World& world) {
   body->SetDrag(8);
   auto* circle = go->AddComponent<engine::CircleCollider2D>();
   circle->SetRadius(0.32f);
-  circle->SetOffset({0, 0.32f});
+  // Low on the body, around the feet: shots fly to a character's position, so the body must hold
+  // that point well inside it (and still catch a tap just above it).
+  circle->SetOffset({0, 0.32f / 3});
   circle->SetFriction(0);
   CharacterRig::Parts parts = CharacterRig::Attach(*go);
   parts.renderer->sortingOrder = EnemyTemplates::CharacterSortingOrder;

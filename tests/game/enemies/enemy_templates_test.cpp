@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
 #include <fstream>
 
@@ -14,8 +15,10 @@
 #include "engine/render/Camera.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/characters/CharacterBuilder.hpp"
+#include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/ProjectileController.hpp"
 #include "game/content/BattleScene.hpp"
+#include "game/content/EffectTemplates.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/enemies/EnemyKindDatabase.hpp"
 #include "game/enemies/EnemyTemplates.hpp"
@@ -146,6 +149,55 @@ TEST_F(EnemyTemplatesTest, TheEightKindsOnTheClearing) {
     if (dark) ++drawnKinds;
   }
   EXPECT_EQ(drawnKinds, 8);
+}
+
+// Shots fly to the point where their target stood, which for a character is its feet: the body of
+// every character must take a shot that arrives there, from whichever side it comes (a body that
+// sat above the feet let shots from below and from the side fizzle at the enemy's toes).
+TEST_F(EnemyTemplatesTest, ShotsAimedAtACharacterHitItFromEverySide) {
+  for (int side = 0; side < 8; ++side) {
+    SCOPED_TRACE("shot from " + std::to_string(side * 45) + " degrees");
+    const float angle = static_cast<float>(side) * 45.0f * engine::kDeg2Rad;
+    // From a muzzle at chest height five units away, as the hero and the ranged enemies shoot.
+    const engine::Vector3 muzzle{5 * std::cos(angle), 5 * std::sin(angle) + 0.8f, 0};
+
+    MobController* enemy = Skeleton({0, 0, 0});
+    ASSERT_NE(enemy, nullptr);
+    enemy->moveSpeed = 0;
+    enemy->damage = 0;
+    Step();
+    const float enemyBefore = enemy->hp;
+    GameObject* arrow = world->Instantiate(game::EffectTemplates::ArrowPlayer, muzzle);
+    ASSERT_NE(arrow, nullptr);
+    auto* shot = arrow->GetComponent<game::ProjectileController>();
+    shot->damage = 10;
+    shot->target = enemy->transform().position();
+    shot->fromWho = game::ProjectileController::FromPlayer;
+    shot->speed = 10;
+    StepSeconds(1);
+    EXPECT_FLOAT_EQ(enemy->hp, enemyBefore - 10) << "the hero's arrow";
+    world->Destroy(&enemy->gameObject());
+    Step();
+
+    GameObject* heroObject = game::HeroTemplates::SpawnHero(*world, {0, 0, 0});
+    ASSERT_NE(heroObject, nullptr);
+    auto* hero = heroObject->GetComponent<game::CharacterControls>();
+    hero->currentBlockChance = 0;
+    hero->dodgeChance = 0;
+    Step();
+    const float heroBefore = hero->hp;
+    GameObject* bolt = world->Instantiate(EnemyTemplates::Arrow, muzzle);
+    ASSERT_NE(bolt, nullptr);
+    auto* enemyShot = bolt->GetComponent<game::ProjectileController>();
+    enemyShot->damage = 10;
+    enemyShot->target = heroObject->transform().position();
+    enemyShot->fromWho = game::ProjectileController::FromEnemy;
+    enemyShot->speed = MobController::ProjectileSpeed;
+    StepSeconds(1);
+    EXPECT_FLOAT_EQ(hero->hp, heroBefore - 10) << "an enemy's arrow";
+    world->Destroy(heroObject);
+    Step();
+  }
 }
 
 }  // namespace
