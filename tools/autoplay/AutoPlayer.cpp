@@ -11,9 +11,11 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
+#include "engine/render/Camera.hpp"
 #include "engine/physics/Collider2D.hpp"
 #include "engine/ui/Button.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
+#include "game/characters/ProjectileController.hpp"
 #include "game/characters/TalentSystem/Data/TalentData.hpp"
 #include "game/characters/TalentSystem/TalentManager.hpp"
 #include "game/characters/TalentSystem/UI/TalentButtonUI.hpp"
@@ -62,10 +64,14 @@ bool Shown(const engine::Ref<engine::GameObject>& object) { return object && obj
 
 }  // namespace
 
-AutoPlayer::AutoPlayer(HeadlessGame& game, Mode mode, int count, int preparationLevels)
-    : game_(game), mode_(mode), levels_(count), preparationLevels_(mode == Mode::Arena ? preparationLevels : 0) {}
+AutoPlayer::AutoPlayer(HeadlessGame& game, Mode mode, int count, int preparationRuns)
+    : game_(game), mode_(mode), levels_(count), preparationRuns_(mode == Mode::Arena ? preparationRuns : 0) {}
 
-bool AutoPlayer::InArena() const { return mode_ == Mode::Arena && level_ > preparationLevels_; }
+bool AutoPlayer::InArena() const { return mode_ == Mode::Arena && level_ > preparationRuns_; }
+
+int AutoPlayer::LevelToPlay() const {
+  return mode_ == Mode::Arena ? std::min(level_, kHardestPreparationLevel) : level_;
+}
 
 float AutoPlayer::Seconds() const { return static_cast<float>(game_.frames()) * HeadlessGame::kFrameSeconds; }
 
@@ -83,7 +89,7 @@ bool AutoPlayer::Run() {
 }
 
 void AutoPlayer::Fail(const std::string& reason) {
-  if (failure_.empty()) failure_ = "level " + std::to_string(level_) + ": " + reason;
+  if (failure_.empty()) failure_ = (InArena() ? std::string("arena") : "level " + std::to_string(LevelToPlay())) + ": " + reason;
 }
 
 void AutoPlayer::Think() {
@@ -96,6 +102,12 @@ void AutoPlayer::Think() {
     std::fprintf(stderr, "[autoplay] %.0fs phase %d hero (%.1f, %.1f) hp %.0f goal (%.1f, %.1f) enemies %zu state %s\n",
                  Seconds(), static_cast<int>(phase_), hero ? hero->x : 0, hero ? hero->y : 0,
                  controls ? controls->hp : 0, pathGoal_.x, pathGoal_.y, LiveEnemies().size(), lastSignature_.c_str());
+    if (hero)
+      for (game::MobController* mob : LiveEnemies()) {
+        const Vector2 at = mob->transform().position().xy();
+        std::fprintf(stderr, "[autoplay]   enemy %s at (%.1f, %.1f), %.1f away, hp %.0f\n", mob->gameObject().name.c_str(),
+                     at.x, at.y, Vector2::Distance(at, *hero), mob->hp);
+      }
   }
   switch (phase_) {
     case Phase::Hub: ThinkHub(); break;
@@ -162,8 +174,9 @@ void AutoPlayer::ThinkHub() {
   WalkTo(goal, *hero, true);
 }
 
-// Walks to the Talent Shrine, opens the talent window and buys what the points allow, the hero's
-// health first, then the sword's skills, then anything; closes the window when nothing is left.
+// Walks to the Talent Shrine, opens the talent window and buys what the points allow: for the
+// expeditions the hero's health first, then the sword's skills; for the arena the bow's; then
+// anything on the open tab. Closes the window when nothing is left.
 bool AutoPlayer::ThinkTalents(Vector2 hero) {
   game::TalentManager* talents = game::TalentManager::Instance();
   game::TalentUIManager* window = game::TalentUIManager::Instance();
@@ -172,22 +185,41 @@ bool AutoPlayer::ThinkTalents(Vector2 hero) {
                  talents ? "yes" : "no", window ? "yes" : "no", talents ? talents->GetPlayerTalentPoints() : 0,
                  game::Vault::GetTalentPoints());
   if (talentsDone_ || !talents || !window) return false;
-  if (talentsSince_ < 0) talentsSince_ = Seconds();
+  if (talentsSince_ < 0) {
+    talentsSince_ = Seconds();
+    talentTabPresses_ = 0;
+  }
   if (Shown(window->talentPanel)) {
     StopWalking();
-    static constexpr const char* kWanted[] = {"sword_vitality", "sword_shield", "sword_shield_bash", "sword_whirlwind",
-                                              "sword_spikes", "sword_brutality", "sword_dash"};
+    // The arena is fought with the bow: its chain shot first, then health, then its other skills.
+    static constexpr const char* kSword[] = {"sword_vitality", "sword_shield", "sword_shield_bash", "sword_whirlwind",
+                                             "sword_spikes", "sword_brutality", "sword_dash"};
+    static constexpr const char* kBow[] = {"bow_ricochet", "sword_vitality", "bow_poison_trap", "bow_leap_shot",
+                                           "bow_ballista", "bow_frost_arrow", "bow_precision"};
+    const auto& kWanted = mode_ == Mode::Arena ? kBow : kSword;
     game::TalentButtonUI* pick = nullptr;
     int rank = 1000;
-    for (game::TalentButtonUI* button : game_.world().FindAll<game::TalentButtonUI>()) {
-      if (!button->gameObject().activeInHierarchy() || !talents->CanUnlockOrUpgradeTalent(button->talentID)) continue;
-      int r = 100;
+    // Every branch's buttons, the hidden tabs' too: a wanted talent on another tab opens that tab.
+    for (game::TalentButtonUI* button : game_.world().FindAll<game::TalentButtonUI>(true)) {
+      if (!talents->CanUnlockOrUpgradeTalent(button->talentID)) continue;
+      const bool shown = button->gameObject().activeInHierarchy();
+      if (!shown && talentTabPresses_ >= 3) continue;
+      int r = shown ? 100 : 1000;
       for (int i = 0; i < static_cast<int>(std::size(kWanted)); ++i)
         if (button->talentID == kWanted[i]) r = i;
       if (r < rank) {
         rank = r;
         pick = button;
       }
+    }
+    if (pick && !pick->gameObject().activeInHierarchy()) {
+      const std::string& id = pick->talentID;
+      engine::Ref<engine::Button> tab = id.starts_with("bow_")    ? window->bowSubCategoryButton
+                                        : id.starts_with("wand_") ? window->wandSubCategoryButton
+                                                                  : window->swordSubCategoryButton;
+      ++talentTabPresses_;
+      if (!Press(tab.Get())) pick = nullptr;
+      else return true;
     }
     if (!pick) {
       if (trace) std::fprintf(stderr, "[autoplay] talent points spent so far %d, %d left\n", talentPointsSpent_,
@@ -260,7 +292,7 @@ void AutoPlayer::ThinkModeWindow() {
     if (Shown(ui->modeSelectPanel)) Press(ui->buttonExpedition.Get());
     return;
   }
-  const int index = level_ - 1;
+  const int index = LevelToPlay() - 1;
   const int page = index / game::ModeSelectUI::LevelsPerPage;
   if (ui->currentPage > page) {
     Press(ui->prevPageButton.Get());
@@ -337,12 +369,15 @@ void AutoPlayer::ThinkBattle() {
     awakeZones_ = 0;
     holdUntil_ = 0;
     report_ = {};
-    report_.level = level_;
+    report_.level = LevelToPlay();
     report_.attempt = attempt_;
     report_.zones = static_cast<int>(zones->zones.size());
     levelStartFrame_ = game_.frames();
     path_.clear();
     battleReady_ = true;
+    if (std::optional<Vector2> start = HeroPosition()) arenaCentre_ = *start;
+    standUntil_ = 0;
+    fleeCheckTime_ = -1;
   }
 
   if (InArena()) {
@@ -545,7 +580,60 @@ std::vector<std::pair<Vector2, float>> AutoPlayer::Hazards() const {
   return out;
 }
 
+// Enemy shots fly to the point the hero stood on when they left: a step across the line of any
+// that would still hit makes them miss. The direction to step, or none when nothing threatens.
+std::optional<Vector2> AutoPlayer::DodgeShots(Vector2 hero) const {
+  Vector2 dodge{0, 0};
+  bool threatened = false;
+  // The hero's body as the shots meet it.
+  Vector2 body = hero;
+  float bodyRadius = 0.3f;
+  if (engine::GameObject* heroObject = game_.world().FindWithTag("Player"))
+    if (const auto* circle = heroObject->GetComponent<engine::CircleCollider2D>()) {
+      body = hero + circle->offset();
+      bodyRadius = circle->radius();
+    }
+  for (game::ProjectileController* shot : game_.world().FindAll<game::ProjectileController>()) {
+    if (shot->fromWho != game::ProjectileController::FromEnemy || shot->_hasHit) continue;
+    const Vector2 at = shot->transform().position().xy();
+    const Vector2 goal = shot->target.xy();
+    const Vector2 line = goal - at;
+    const float length = line.Length();
+    if (length < 0.3f) continue;
+    const Vector2 along = line / length;
+    const auto* shotCircle = shot->gameObject().GetComponent<engine::CircleCollider2D>();
+    const float reach = bodyRadius + (shotCircle ? shotCircle->radius() : 0.25f) + 0.2f;
+    // Where on its way the shot passes the hero, and how close.
+    const float t = std::clamp(Vector2::Dot(body - at, along), 0.0f, length);
+    const Vector2 passing = at + along * t;
+    const Vector2 offset = body - passing;
+    const float miss = offset.Length();
+    if (miss > reach || t < 0.05f) continue;
+    threatened = true;
+    Vector2 side{-along.y, along.x};
+    if (miss > 0.05f) side = offset / miss;
+    else if (!OpenAhead(hero, side, 1.0f)) side = side * -1.0f;
+    // The nearer the shot, the more its step counts.
+    dodge = dodge + side / std::max(t, 0.5f);
+  }
+  if (!threatened || dodge.Length() < 1e-4f) return std::nullopt;
+  Vector2 dir = dodge.Normalized();
+  if (!OpenAhead(hero, dir, 1.0f)) {
+    // Along the wall instead: whichever way along it is open.
+    const Vector2 a{-dir.y, dir.x};
+    if (OpenAhead(hero, a, 1.0f)) dir = a;
+    else if (OpenAhead(hero, a * -1.0f, 1.0f)) dir = a * -1.0f;
+    else return std::nullopt;
+  }
+  return dir;
+}
+
 void AutoPlayer::FightAtRange(Vector2 hero) {
+  if (std::optional<Vector2> dodge = DodgeShots(hero)) {
+    if (keys_[4]) SetKey("space", false);
+    Steer(*dodge);
+    return;
+  }
   // Away from everything within reach, each enemy weighing more the closer it is, and out of
   // whatever burns or poisons the ground.
   Vector2 away{0, 0};
@@ -569,17 +657,40 @@ void AutoPlayer::FightAtRange(Vector2 hero) {
     }
     if (d < 5) away = away + offset / (d * d);
   }
+  // Pinned (by bodies or a corner) the hero stops running and fights its way out for a moment.
+  const float now = Seconds();
+  if (now < standUntil_) {
+    StopWalking();
+    if (!UseAbility(hero, 3.5f)) TapAttack();
+    return;
+  }
   if ((nearest < kFleeDistance || inHazard) && away.Length() > 1e-4f) {
     if (keys_[4]) SetKey("space", false);
+    if (fleeCheckTime_ < 0 || now - fleeCheckTime_ > 0.6f) {
+      if (fleeCheckTime_ >= 0 && now - fleeCheckTime_ < 0.7f && Vector2::Distance(hero, fleeCheckPosition_) < 0.3f) {
+        standUntil_ = now + 0.8f;
+        fleeCheckTime_ = -1;
+        return;
+      }
+      fleeCheckTime_ = now;
+      fleeCheckPosition_ = hero;
+    }
     const Vector2 flee = away.Normalized();
-    // The open direction closest to straight away; walls and the arena's edge turn the hero.
+    // Of the open directions, the one that leaves the most room to the nearest enemy a step
+    // ahead, leaning away from what pushes and back towards the middle of the arena, so the hero
+    // circles instead of backing into a corner.
+    const std::vector<game::MobController*> enemies = LiveEnemies();
     Vector2 best = flee;
-    float bestScore = -2;
+    float bestScore = -std::numeric_limits<float>::max();
     for (int i = 0; i < 16; ++i) {
       const float angle = static_cast<float>(i) * 22.5f * engine::kDeg2Rad;
       const Vector2 dir{std::cos(angle), std::sin(angle)};
       if (!OpenAhead(hero, dir, 2.0f)) continue;
-      const float score = Vector2::Dot(dir, flee);
+      const Vector2 ahead = hero + dir * 1.5f;
+      float room = 6;
+      for (game::MobController* mob : enemies)
+        room = std::min(room, Vector2::Distance(ahead, mob->transform().position().xy()));
+      const float score = room + Vector2::Dot(dir, flee) - 0.25f * Vector2::Distance(ahead, arenaCentre_);
       if (score > bestScore) {
         bestScore = score;
         best = dir;
@@ -588,6 +699,7 @@ void AutoPlayer::FightAtRange(Vector2 hero) {
     Steer(best);
     return;
   }
+  fleeCheckTime_ = -1;
   // Out of the bow's reach (and of their sight): close in.
   if (nearest > 7.5f && nearestMob) {
     if (keys_[4]) SetKey("space", false);
@@ -595,7 +707,45 @@ void AutoPlayer::FightAtRange(Vector2 hero) {
     return;
   }
   StopWalking();
+  // The casters and archers hurt most from afar: a tap on the nearest one in reach makes it the
+  // bow's target until it falls.
+  if (LockRangedTarget(hero)) return;
   if (!UseAbility(hero, 8)) TapAttack();
+}
+
+bool AutoPlayer::LockRangedTarget(Vector2 hero) {
+  auto* controls = game_.world().FindFirst<game::CharacterControls>();
+  engine::Camera* camera = engine::Camera::main();
+  if (!controls || !camera) return false;
+  game::MobController* pick = nullptr;
+  float best = controls->rangedDetectionRadius * 0.85f;  // near enough that the lock starts no walk
+  for (game::MobController* mob : LiveEnemies()) {
+    if (!mob->isRanged) continue;
+    const float d = Vector2::Distance(mob->transform().position().xy(), hero);
+    if (d < best) {
+      best = d;
+      pick = mob;
+    }
+  }
+  engine::GameObject* locked = controls->lockedTarget.Get();
+  const auto* lockedMob = locked ? locked->GetComponent<game::MobController>() : nullptr;
+  if (!pick || locked == &pick->gameObject() || (lockedMob && lockedMob->isRanged && !lockedMob->IsDead())) return false;
+  if (Seconds() < nextLockTap_) return false;
+  nextLockTap_ = Seconds() + 0.5f;
+  if (trace)
+    std::fprintf(stderr, "[autoplay] %.1fs tap on %s (locked %s)\n", Seconds(), pick->gameObject().name.c_str(),
+                 locked ? locked->name.c_str() : "none");
+  engine::Vector2 point = pick->transform().position().xy();
+  if (const auto* circle = pick->gameObject().GetComponent<engine::CircleCollider2D>()) point = point + circle->offset();
+  const engine::Vector3 screen = camera->WorldToScreenPoint({point.x, point.y, 0});
+  for (engine::InputEventType type : {engine::InputEventType::PointerDown, engine::InputEventType::PointerUp}) {
+    engine::InputEvent e;
+    e.type = type;
+    e.x = screen.x;
+    e.y = screen.y;
+    engine::Input::Feed(e);
+  }
+  return true;
 }
 
 void AutoPlayer::FinishArena() {

@@ -51,10 +51,13 @@ class AutoPlayer {
   // Game seconds an arena run may take at most.
   static constexpr float kArenaSeconds = 3600;
 
-  // Expedition: levels 1 to `count`. Arena: expedition levels 1 to `preparationLevels` first (the
-  // hero gains levels and talents, as a player does before the arena), then one run from the first
-  // wave, retreating after wave `count`.
-  AutoPlayer(HeadlessGame& game, Mode mode, int count, int preparationLevels = 0);
+  // Expedition: levels 1 to `count`. Arena: `preparationRuns` expedition runs first (levels 1, 2
+  // and 3, then level 3 again: the hero gains levels and talents, as a player does before the
+  // arena, on the hardest level the training kit holds), then one run from the first wave,
+  // retreating after wave `count`.
+  AutoPlayer(HeadlessGame& game, Mode mode, int count, int preparationRuns = 0);
+  // The highest expedition level the preparation for the arena goes to.
+  static constexpr int kHardestPreparationLevel = 3;
 
   // Plays until every level is cleared (or the arena run retreated with its record saved) and the
   // hero is back in the hub (true), or until the game stops making progress, a frame fails or a
@@ -73,6 +76,8 @@ class AutoPlayer {
 
   void Think();
   bool InArena() const;
+  // The expedition level of the current run (the run number, capped in preparation for the arena).
+  int LevelToPlay() const;
   void ThinkHub();
   // Spends the talent points at the Talent Shrine; true while it is busy there.
   bool ThinkTalents(engine::Vector2 hero);
@@ -82,6 +87,9 @@ class AutoPlayer {
   void FightNearest(engine::Vector2 hero);
   // With a bow: shoot while nothing is close, step away from whatever comes close.
   void FightAtRange(engine::Vector2 hero);
+  std::optional<engine::Vector2> DodgeShots(engine::Vector2 hero) const;
+  // Taps the nearest caster or archer in the bow's reach unless one is locked already; true when it did.
+  bool LockRangedTarget(engine::Vector2 hero);
   bool OpenAhead(engine::Vector2 from, engine::Vector2 direction, float distance) const;
   std::vector<std::pair<engine::Vector2, float>> Hazards() const;
   void FinishArena();
@@ -107,15 +115,16 @@ class AutoPlayer {
   HeadlessGame& game_;
   Mode mode_;
   int levels_;
-  int preparationLevels_;
+  int preparationRuns_;
   bool ticketBought_ = false;
   bool talentsDone_ = false;
   float talentsSince_ = -1;
+  int talentTabPresses_ = 0;
   int talentPointsSpent_ = 0;
   bool retreated_ = false;
   bool arenaFinished_ = false;
   ArenaReport arenaReport_;
-  int level_ = 1;
+  int level_ = 1;  // the run: the expedition level, or in preparation for the arena the run number
   int attempt_ = 1;
   Phase phase_ = Phase::Hub;
   std::string failure_;
@@ -144,6 +153,12 @@ class AutoPlayer {
   bool keys_[12] = {};  // w a s d space 1 2 3 4 5 6 q
   bool bowTaken_ = false;
   float nextAbility_ = 0;
+  // Arena: where the run began (the middle of the spawn points), and being pinned while fleeing.
+  engine::Vector2 arenaCentre_{};
+  float fleeCheckTime_ = -1;
+  engine::Vector2 fleeCheckPosition_{};
+  float standUntil_ = 0;
+  float nextLockTap_ = 0;
   float waitingSince_ = -1;
 
   // Falling back when a zone wakes: where the hero walked lately, and where it holds.

@@ -1,9 +1,9 @@
 // autoplay --mode expedition --levels N --seed S
 // autoplay --mode arena --waves N [--prepare L] --seed S
 // Plays the real game headless with a scripted player from the hub through the portal and the mode
-// window into expedition levels 1 to N (one line per level), or through expedition levels 1 to L
-// (3 by default) and then into an arena run that retreats after wave N (one line for the run, with
-// the record the save holds), and back to the hub. Exit
+// window into expedition levels 1 to N (one line per level), or through L expedition runs (5 by
+// default: levels 1, 2 and 3, then level 3 again) and then into an arena run that retreats after
+// wave N (one line for the run, with the record the save holds), and back to the hub. Exit
 // status 0 when everything was cleared, 1 when the game stopped making progress, a frame failed, a
 // level could not be cleared or the record was not saved, 2 for a bad command line.
 #include <cstdio>
@@ -37,7 +37,7 @@ bool ParseInt(const char* text, long low, long high, long& out) {
 
 int main(int argc, char** argv) {
   std::string mode = "expedition";
-  long levels = 1, waves = 0, prepare = 3, seed = 1;
+  long levels = 1, waves = 0, prepare = 5, seed = 1;
   bool verbose = false;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
@@ -89,7 +89,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   if (arena)
-    std::printf("autoplay: %ld arena wave%s cleared after %ld expedition level%s, seed %ld, %llu frames, talent points "
+    std::printf("autoplay: %ld arena wave%s cleared after %ld expedition run%s, seed %ld, %llu frames, talent points "
                 "spent %d\n",
                 waves, waves == 1 ? "" : "s", prepare, prepare == 1 ? "" : "s", seed,
                 static_cast<unsigned long long>(game.frames()), player.talentPointsSpent());
