@@ -143,6 +143,8 @@ inline float Atan2Deg(float y, float x) { return std::atan2(y, x) * kRad2Deg; }
 // Angle of a direction in degrees, counter-clockwise from +x.
 inline float AngleDeg(Vector2 dir) { return Atan2Deg(dir.y, dir.x); }
 inline Vector2 Rotate(Vector2 v, float degrees) {
+  // Most transforms are unrotated; spare them the sine and cosine.
+  if (degrees == 0) return v;
   float r = degrees * kDeg2Rad, c = std::cos(r), s = std::sin(r);
   return {v.x * c - v.y * s, v.x * s + v.y * c};
 }

@@ -49,10 +49,12 @@ Grid::Grid(const TilemapList* tilemaps, engine::Vector2 bl, engine::Vector2 size
     for (int y = 0; y < gridSizeY; ++y) {
       engine::Vector2 centre{bottomLeft.x + nodeDiameter * 0.5f + static_cast<float>(x) * nodeDiameter,
                              bottomLeft.y + nodeDiameter * 0.5f + static_cast<float>(y) * nodeDiameter};
-      Node& node = nodes_.emplace_back(centre, IsPositionWalkable(centre));
+      // No blocking points yet: the tiles alone decide.
+      const bool onTile = IsOnObstacleTile(centre);
+      Node& node = nodes_.emplace_back(centre, !onTile);
       node.gridX_ = x;
       node.gridY_ = y;
-      onTile_[nodes_.size() - 1] = IsOnObstacleTile(centre) ? 1 : 0;
+      onTile_[nodes_.size() - 1] = onTile ? 1 : 0;
     }
   tileStamps_ = CurrentStamps();
   tileCacheValid_ = true;
@@ -130,8 +132,13 @@ void Grid::UpdateGrid() {
     for (size_t i = 0; i < nodes_.size(); ++i) onTile_[i] = IsOnObstacleTile(nodes_[i].Position()) ? 1 : 0;
     tileStamps_ = std::move(stamps);
     tileCacheValid_ = true;
+    for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i].isWalkable_ = onTile_[i] == 0;
+  } else {
+    // The tiles are as they were: only the nodes the last blocking points closed can differ from
+    // them (walkability changes nowhere else), so a re-plan does not pass over the whole grid.
+    for (size_t i : closedByPoints_) nodes_[i].isWalkable_ = onTile_[i] == 0;
   }
-  for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i].isWalkable_ = onTile_[i] == 0;
+  closedByPoints_.clear();
   // A blocking point can only reach the nodes of its own cell and the ring around it; the test
   // on each of them is the same as the walkability test of a point.
   for (const engine::Vector2& obstacle : dynamicObstacles) {
@@ -142,8 +149,12 @@ void Grid::UpdateGrid() {
     const int cx = static_cast<int>(fx), cy = static_cast<int>(fy);
     for (int x = std::max(cx - 1, 0); x <= std::min(cx + 1, gridSizeX - 1); ++x)
       for (int y = std::max(cy - 1, 0); y <= std::min(cy + 1, gridSizeY - 1); ++y) {
-        Node& node = NodeAt(x, y);
-        if (engine::Vector2::Distance(node.Position(), obstacle) < nodeDiameter / 2) node.isWalkable_ = false;
+        const size_t index = static_cast<size_t>(x) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(y);
+        Node& node = nodes_[index];
+        if (engine::Vector2::Distance(node.Position(), obstacle) < nodeDiameter / 2 && node.isWalkable_) {
+          node.isWalkable_ = false;
+          closedByPoints_.push_back(index);
+        }
       }
   }
 }

@@ -79,6 +79,8 @@ class Grid {
   std::vector<uint8_t> onTile_;
   std::vector<TilemapStamp> tileStamps_;
   bool tileCacheValid_ = false;
+  // Nodes on open tiles that the blocking points of the last UpdateGrid closed.
+  std::vector<size_t> closedByPoints_;
 };
 
 }  // namespace game

@@ -12,6 +12,8 @@ class Node {
   engine::Vector2 Position() const { return position_; }
   void SetPosition(engine::Vector2 value) { position_ = value; }
   bool IsWalkable() const { return isWalkable_; }
+  // For grids laid out by hand (tests); the game changes walkability only through
+  // Grid::UpdateGrid, which assumes so.
   void SetIsWalkable(bool value) { isWalkable_ = value; }
   float GCost() const { return gCost_; }
   void SetGCost(float value) { gCost_ = value; }

@@ -155,13 +155,16 @@ TEST_F(GridTest, UpdateMatchesTheWalkabilityTestOfEveryCentre) {
     Grid grid(&tilemaps, {-1.25f, 0.75f}, {9, 7}, node);
     for (int i = 0; i < 15; ++i)
       walls->SetTile({engine::Random::Range(-2, 10), engine::Random::Range(0, 9)}, "wall");
-    grid.ClearDynamicObstacles();
-    for (int i = 0; i < 12; ++i)
-      grid.AddDynamicObstacle({engine::Random::Range(-3.0f, 10.0f), engine::Random::Range(-1.0f, 9.0f)});
-    grid.AddDynamicObstacle(grid.NodeAt(1, 1).Position() + Vector2{node / 2, 0});
-    grid.UpdateGrid();
-    for (const Node& n : grid.GetNodes())
-      ASSERT_EQ(n.IsWalkable(), grid.IsPositionWalkable(n.Position())) << "round " << round;
+    // Several re-plans on the same tiles: the points of one must not linger into the next.
+    for (int replan = 0; replan < 4; ++replan) {
+      grid.ClearDynamicObstacles();
+      for (int i = 0; i < 12; ++i)
+        grid.AddDynamicObstacle({engine::Random::Range(-3.0f, 10.0f), engine::Random::Range(-1.0f, 9.0f)});
+      if (replan == 0) grid.AddDynamicObstacle(grid.NodeAt(1, 1).Position() + Vector2{node / 2, 0});
+      grid.UpdateGrid();
+      for (const Node& n : grid.GetNodes())
+        ASSERT_EQ(n.IsWalkable(), grid.IsPositionWalkable(n.Position())) << "round " << round << ", re-plan " << replan;
+    }
   }
 }
 
