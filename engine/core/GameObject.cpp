@@ -18,7 +18,7 @@ void Transform::Touch() {
   for (Transform* c : children_) c->Touch();
 }
 
-uint64_t Transform::Version() const { return version_; }
+uint64_t Transform::ChangeClock() { return gTransformClock; }
 
 void Transform::SetLocalPosition(Vector3 p) {
   localPosition_ = p;

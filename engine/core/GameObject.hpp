@@ -69,7 +69,9 @@ class Transform {
   bool IsChildOf(const Transform* other) const;
 
   // Bumped on every change to this transform or an ancestor's; physics uses it to notice teleports.
-  uint64_t Version() const;
+  uint64_t Version() const { return version_; }
+  // The last version handed out to any transform: unchanged means no transform anywhere changed.
+  static uint64_t ChangeClock();
 
  private:
   friend class GameObject;

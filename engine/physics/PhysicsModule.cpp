@@ -469,6 +469,8 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
 
   // Before a step everything is brought up to date; before a query only what a query can see
   // (queries read layers live, so refiltering contacts waits for the step).
+  uint64_t transformsSyncedAt = ~uint64_t{0};
+
   void Sync(bool transforms, bool forStep) {
     if (forStep) {
       if (Physics2DSettings::MatrixVersion() != matrixVersion) {
@@ -483,14 +485,19 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     }
     for (Collider2D* c : pollers)
       if (!c->shapeDirty_ && c->ShapeSourceChanged()) MarkDirty(*c);
-    if (transforms)
+    // Queries sync too, many per frame: when no transform anywhere has changed since the last
+    // pass, every body and collider still matches its transform and the pass is skipped.
+    const bool moved = transforms && Transform::ChangeClock() != transformsSyncedAt;
+    if (moved)
       for (Rigidbody2D* rb : bodies) PushTransform(*rb);
     // Rebuilding creates no colliders, so the list holds still while we walk it.
     for (Collider2D* c : dirty)
       if (c->shapeDirty_) Rebuild(*c);
     dirty.clear();
-    if (transforms)
+    if (moved) {
       for (Collider2D* c : colliders) SyncColliderTransform(*c);
+      transformsSyncedAt = Transform::ChangeClock();
+    }
   }
 
   void StartMoves(float dt) {
