@@ -58,6 +58,42 @@ Grid::Grid(const TilemapList* tilemaps, engine::Vector2 bl, engine::Vector2 size
     }
   tileStamps_ = CurrentStamps();
   tileCacheValid_ = true;
+  LabelRegions();
+}
+
+void Grid::LabelRegions() {
+  region_.assign(nodes_.size(), kNoRegion);
+  std::vector<size_t> stack;
+  uint32_t next = 0;
+  for (size_t seed = 0; seed < nodes_.size(); ++seed) {
+    if (onTile_[seed] || region_[seed] != kNoRegion) continue;
+    region_[seed] = next;
+    stack.push_back(seed);
+    while (!stack.empty()) {
+      const size_t i = stack.back();
+      stack.pop_back();
+      const int x = static_cast<int>(i / static_cast<size_t>(gridSizeY));
+      const int y = static_cast<int>(i % static_cast<size_t>(gridSizeY));
+      for (int dx = -1; dx <= 1; ++dx)
+        for (int dy = -1; dy <= 1; ++dy) {
+          if ((dx == 0 && dy == 0) || !Contains(x + dx, y + dy)) continue;
+          const size_t j = static_cast<size_t>(x + dx) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(y + dy);
+          if (onTile_[j] || region_[j] != kNoRegion) continue;
+          region_[j] = next;
+          stack.push_back(j);
+        }
+    }
+    ++next;
+  }
+}
+
+bool Grid::MayConnect(const Node& start, const Node& goal) const {
+  if (region_.empty() || !Contains(start.GridX(), start.GridY()) || !Contains(goal.GridX(), goal.GridY())) return true;
+  auto at = [this](const Node& n) {
+    return region_[static_cast<size_t>(n.GridX()) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(n.GridY())];
+  };
+  const uint32_t from = at(start);
+  return from == kNoRegion || from == at(goal);
 }
 
 std::unique_ptr<Grid> Grid::Create(const TilemapList* tilemaps, engine::Vector2 bl, engine::Vector2 size,
@@ -132,6 +168,7 @@ void Grid::UpdateGrid() {
     for (size_t i = 0; i < nodes_.size(); ++i) onTile_[i] = IsOnObstacleTile(nodes_[i].Position()) ? 1 : 0;
     tileStamps_ = std::move(stamps);
     tileCacheValid_ = true;
+    LabelRegions();
     for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i].isWalkable_ = onTile_[i] == 0;
   } else {
     // The tiles are as they were: only the nodes the last blocking points closed can differ from

@@ -60,6 +60,11 @@ class Grid {
     return nodes_[static_cast<size_t>(x) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(y)];
   }
   bool Contains(int x, int y) const { return x >= 0 && y >= 0 && x < gridSizeX && y < gridSizeY; }
+  // False only when no search can lead from `start` to `goal`: both lie on open tiles that no
+  // chain of open tiles connects (blocking points only ever close more). A start on a blocked
+  // tile may step anywhere around it, so it is never ruled out. Follows the tiles as of the last
+  // UpdateGrid (or the construction).
+  bool MayConnect(const Node& start, const Node& goal) const;
 
  private:
   bool IsOnObstacleTile(engine::Vector2 point) const;
@@ -81,6 +86,11 @@ class Grid {
   bool tileCacheValid_ = false;
   // Nodes on open tiles that the blocking points of the last UpdateGrid closed.
   std::vector<size_t> closedByPoints_;
+  // Per node, the number of its region of open tiles (eight neighbours, as the search steps);
+  // kNoRegion on a blocked tile.
+  static constexpr uint32_t kNoRegion = 0xffffffffu;
+  std::vector<uint32_t> region_;
+  void LabelRegions();
 };
 
 }  // namespace game

@@ -13,7 +13,8 @@ class Node {
   void SetPosition(engine::Vector2 value) { position_ = value; }
   bool IsWalkable() const { return isWalkable_; }
   // For grids laid out by hand (tests); the game changes walkability only through
-  // Grid::UpdateGrid, which assumes so.
+  // Grid::UpdateGrid, which assumes so (as does Grid::MayConnect: opening a node on a blocked tile
+  // by hand joins no regions).
   void SetIsWalkable(bool value) { isWalkable_ = value; }
   float GCost() const { return gCost_; }
   void SetGCost(float value) { gCost_ = value; }

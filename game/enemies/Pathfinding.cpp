@@ -25,6 +25,8 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(engine::Vector2 startPos
   Node* start = grid->GetNodeAtPosition(startPos);
   Node* goal = grid->GetNodeAtPosition(targetPos);
   if (!start || !goal || !goal->IsWalkable()) return std::nullopt;
+  // A goal walled off from the start would only be learnt after visiting every node it can reach.
+  if (!grid->MayConnect(*start, *goal)) return std::nullopt;
 
   Prepare();
   const uint32_t gen = generation_;

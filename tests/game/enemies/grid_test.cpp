@@ -168,4 +168,26 @@ TEST_F(GridTest, UpdateMatchesTheWalkabilityTestOfEveryCentre) {
   }
 }
 
+// A goal in a pocket that walls close off is answered at once (no search over every reachable
+// node), and the pocket opens again when its wall goes; a start on a wall is never ruled out.
+TEST_F(GridTest, AGoalWalledOffFromTheStartHasNoPath) {
+  engine::Tilemap* walls = AddTilemap("Walls");
+  for (int y = 0; y < 6; ++y) walls->SetTile({4, y}, "wall");  // column 4 splits the grid
+  Grid grid(&tilemaps, {0, 0}, {8, 6}, 1);
+  game::Pathfinding search(&grid);
+  const Vector2 left{1.5f, 2.5f}, right{6.5f, 2.5f};
+  EXPECT_FALSE(grid.MayConnect(*grid.GetNodeAtPosition(left), *grid.GetNodeAtPosition(right)));
+  EXPECT_FALSE(search.FindPath(left, right).has_value());
+  EXPECT_TRUE(search.FindPath(left, {3.5f, 5.5f}).has_value()) << "same side";
+  EXPECT_TRUE(grid.MayConnect(*grid.GetNodeAtPosition({4.5f, 2.5f}), *grid.GetNodeAtPosition(right)))
+      << "a start on the wall may step off either way";
+  EXPECT_TRUE(search.FindPath({4.5f, 2.5f}, right).has_value());
+
+  walls->SetTile({4, 3}, "");  // a gap: after the next update the sides connect
+  grid.UpdateGrid();
+  auto path = search.FindPath(left, right);
+  ASSERT_TRUE(path.has_value());
+  EXPECT_FALSE(path->empty());
+}
+
 }  // namespace
