@@ -2,6 +2,7 @@
 
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
+#include "game/characters/Player/CharacterControls.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/Vault.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
@@ -69,7 +70,9 @@ void VoziDAZLoader::ExecutePostInitializationLogic() {
   if (initializationLogicExecuted) return;
   initializationLogicExecuted = true;
   VoziDAZ::ApplyLoadedDataToInventory();
-  // The hero's level data is loaded by the hero itself when it starts.
+  // The hero of the first scene takes its saved level (later scenes' heroes get it from the
+  // game manager after each load).
+  if (CharacterControls* hero = world().FindFirst<CharacterControls>()) hero->LoadLevelData();
   if (Vault* vault = world().FindFirst<Vault>()) vault->LoadVaultData();
   if (!VoziDAZ::GetBool("hasPlayedBefore", false)) {
     GrantStartingEquipment();

@@ -8,6 +8,7 @@
 #include "game/characters/Player/ExperienceCurve.hpp"
 #include "game/characters/UI/CanvasScript.hpp"
 #include "game/characters/UI/HudLayout.hpp"
+#include "game/core/GPSLoader/VoziDAZLoader.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/Vault.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
@@ -177,6 +178,30 @@ TEST_F(HeroExperienceTest, TheLevelRecordSurvivesASceneReloadAndARestart) {
   EXPECT_EQ(CharacterControls::currentLevel, 2);
   EXPECT_FLOAT_EQ(hero->currentExperience, 55);
   EXPECT_FLOAT_EQ(hero->experienceToNextLevel, 165);
+}
+
+// The first scene's hero is already there when the start-up loader applies the save: it takes
+// its level from the loader, and the HUD shows it without waiting for a scene load.
+TEST_F(HeroExperienceTest, TheStartUpLoaderHandsTheSavedLevelToTheFirstScenesHero) {
+  StartLocal();
+  MakeHero();
+  hero->AddExperience(205);  // level 2 with 55 over
+  game::VoziDAZ::Save(false);
+
+  Relaunch();
+  game::CanvasScript* hud = UseHud();
+  MakeHero();
+  MakeInventory();
+  engine::GameObject* loader = world->CreateObject("Loader");
+  loader->AddComponent<game::Vault>();
+  loader->AddComponent<game::VoziDAZLoader>()->enableCloudSave = false;
+  Step(3);
+  ASSERT_TRUE(game::VoziDAZLoader::isVoziDAZInitialized);
+  EXPECT_EQ(CharacterControls::currentLevel, 2);
+  EXPECT_FLOAT_EQ(hero->currentExperience, 55);
+  ASSERT_NE(hud->experienceText, nullptr);
+  EXPECT_EQ(hud->experienceText->text, "55/165");
+  EXPECT_EQ(hud->levelText->text, "2");
 }
 
 }  // namespace
