@@ -16,6 +16,7 @@
 #include "game/characters/PlayerSkills/UI/PlayerSkillsPanelUI.hpp"
 #include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/content/HeroTemplates.hpp"
+#include "game/content/TrainingLoadout.hpp"
 #include "game/content/EffectAnimation.hpp"
 #include "game/content/EffectArt.hpp"
 #include "game/content/UiKit.hpp"
@@ -173,6 +174,8 @@ void BuildArrival(engine::World& world) {
 
 void HubContent::BuildHubTown(engine::World& world) {
   BuildArrival(world);
+  // The hero wears the same gear in town as in battle until the item model exists.
+  if (!world.FindFirst<TrainingLoadout>(true)) world.CreateObject("TrainingLoadout")->AddComponent<TrainingLoadout>();
   engine::Canvas* controls = UiKit::MakeCanvas(world, "HubControlsCanvas", ControlsSortingOrder);
   engine::Transform* canvas = &controls->transform();
 
