@@ -9,11 +9,8 @@ namespace game {
 
 void Pathfinding::Prepare() {
   const size_t count = grid->GetNodes().size();
-  if (touched_.size() != count || generation_ == std::numeric_limits<uint32_t>::max()) {
-    touched_.assign(count, 0);
-    open_.assign(count, 0);
-    closed_.assign(count, 0);
-    order_.assign(count, 0);
+  if (marks_.size() != count || generation_ == std::numeric_limits<uint32_t>::max()) {
+    marks_.assign(count, Marks{});
     generation_ = 0;
   }
   ++generation_;
@@ -41,20 +38,21 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(engine::Vector2 startPos
   start->SetParent(nullptr);
   start->SetGCost(0);
   start->SetHCost(Distance(*start, *goal));
-  touched_[startIndex] = gen;
-  open_[startIndex] = gen;
-  order_[startIndex] = nextOrder++;
-  heap_.push_back({start->FCost(), start->HCost(), order_[startIndex], startIndex});
+  marks_[startIndex].touched = gen;
+  marks_[startIndex].open = gen;
+  marks_[startIndex].order = nextOrder++;
+  heap_.push_back({start->FCost(), start->HCost(), marks_[startIndex].order, startIndex});
 
   while (!heap_.empty()) {
     std::pop_heap(heap_.begin(), heap_.end(), After);
     const OpenEntry entry = heap_.back();
     heap_.pop_back();
     // An entry left behind by a later improvement of the same node.
-    if (closed_[entry.index] == gen) continue;
+    Marks& marks = marks_[entry.index];
+    if (marks.closed == gen) continue;
     Node& current = nodes[entry.index];
-    open_[entry.index] = 0;
-    closed_[entry.index] = gen;
+    marks.open = 0;
+    marks.closed = gen;
     if (&current == goal) return RetracePath(start, goal);
 
     const int cx = current.GridX(), cy = current.GridY();
@@ -65,20 +63,21 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(engine::Vector2 startPos
         if (x < 0 || y < 0 || x >= sizeX || y >= sizeY) continue;
         const uint32_t ni = static_cast<uint32_t>(x) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(y);
         Node& neighbour = nodes[ni];
-        if (!neighbour.IsWalkable() || closed_[ni] == gen) continue;
+        Marks& next = marks_[ni];
+        if (!neighbour.IsWalkable() || next.closed == gen) continue;
         const float cost = current.GCost() + Distance(current, neighbour);
-        const bool inOpen = open_[ni] == gen;
-        const float known = touched_[ni] == gen ? neighbour.GCost() : std::numeric_limits<float>::max();
+        const bool inOpen = next.open == gen;
+        const float known = next.touched == gen ? neighbour.GCost() : std::numeric_limits<float>::max();
         if (cost < known || !inOpen) {
           neighbour.SetGCost(cost);
           neighbour.SetParent(&current);
           neighbour.SetHCost(Distance(neighbour, *goal));
-          touched_[ni] = gen;
+          next.touched = gen;
           if (!inOpen) {
-            open_[ni] = gen;
-            order_[ni] = nextOrder++;
+            next.open = gen;
+            next.order = nextOrder++;
           }
-          heap_.push_back({neighbour.FCost(), neighbour.HCost(), order_[ni], ni});
+          heap_.push_back({neighbour.FCost(), neighbour.HCost(), next.order, ni});
           std::push_heap(heap_.begin(), heap_.end(), After);
         }
       }

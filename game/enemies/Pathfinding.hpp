@@ -44,10 +44,14 @@ class Pathfinding {
   void Prepare();
 
   uint32_t generation_ = 0;
-  std::vector<uint32_t> touched_;  // generation that last wrote the node's costs
-  std::vector<uint32_t> open_;     // generation in which the node is on the open list
-  std::vector<uint32_t> closed_;   // generation in which the node was closed
-  std::vector<uint32_t> order_;    // when the node first joined the open list
+  // Per node, side by side so a visit reads one cache line instead of four.
+  struct Marks {
+    uint32_t touched = 0;  // generation that last wrote the node's costs
+    uint32_t open = 0;     // generation in which the node is on the open list
+    uint32_t closed = 0;   // generation in which the node was closed
+    uint32_t order = 0;    // when the node first joined the open list
+  };
+  std::vector<Marks> marks_;
   std::vector<OpenEntry> heap_;
 };
 
