@@ -3,7 +3,7 @@
 // their frame steps, with physics. Enemies come from the game's enemy template through the
 // spawner. "staggered" spawns them 0.1 s apart as zones do, so their re-plans spread over the
 // half second; "aligned" makes them all in one frame, so every re-plan falls in the same frame
-// (the worst frame is reported as a counter).
+// (the worst frame is reported as a counter, and so is the process's peak memory).
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -28,6 +28,7 @@
 #include "game/world/BattleLevelSetup.hpp"
 #include "game/world/SpawnZone.hpp"
 #include "game/world/ZoneManager.hpp"
+#include "bench/PeakMemory.hpp"
 
 namespace {
 
@@ -142,6 +143,7 @@ void BM_EnemyFrame(benchmark::State& state) {
           break;
         }
     state.counters["grid_nodes"] = nodes;
+    state.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
   }
   game::MobSpawner::Reset();
   engine::SceneManager::ResetRegistry();
