@@ -11,6 +11,7 @@
 #include "engine/platform/UserData.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "engine/ui/UiModule.hpp"
 #include "game/content/Content.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
@@ -20,6 +21,7 @@
 #include "game/world/ArenaManager.hpp"
 #include "game/world/HubContent.hpp"
 #include "game/world/PortalModeSelect.hpp"
+#include "game/world/UI/ArenaUIManager.hpp"
 #include "game/world/UI/DeathScreenUI.hpp"
 #include "game/world/UI/ModeSelectUI.hpp"
 #include "tests/support/GameScreenshot.hpp"
@@ -116,6 +118,29 @@ TEST_F(LoopScreenshotTest, TheDeathPanelOverABattle) {
   EXPECT_GT(death.CountNear({255, 42, 0}, 30), 40) << "the red \"You Died!\"";
   panel->ShowDeathScreen(true);
   screen->Capture("loop_death_panel_arena.png", 10);
+}
+
+// An arena run as the player sees it: the wave counter and the enemies left above the fight,
+// the first wave's enemies walking in, the minimap beside it.
+TEST_F(LoopScreenshotTest, AnArenaWaveUnderWay) {
+  game::GameManager::SetArenaMode();
+  game::GameManager::IsNextLevelArena = true;
+  game::GameManager::ArenaStartingWave = 1;
+  game::GameManager::instance()->LoadBattleScene();
+  StepSeconds(1.0f);
+  ASSERT_EQ(world->scenes().ActiveSceneName(), "Battle");
+  game::ArenaManager* arena = game::ArenaManager::Instance();
+  ASSERT_NE(arena, nullptr);
+  for (int i = 0; i < 60 * 20 && arena->currentState != game::ArenaManager::ArenaState::WaveInProgress; ++i) Step();
+  ASSERT_EQ(arena->currentState, game::ArenaManager::ArenaState::WaveInProgress);
+  StepSeconds(2.5f);  // the first enemies are out and on their way
+  game::ArenaUIManager* hud = game::ArenaUIManager::Instance();
+  ASSERT_NE(hud, nullptr);
+  ASSERT_TRUE(hud->waveText);
+  EXPECT_NE(hud->waveText->text.find('1'), std::string::npos) << hud->waveText->text;
+  EXPECT_TRUE(hud->waveText->gameObject().activeInHierarchy());
+  testsupport::Pixels wave = screen->Capture("loop_arena_wave.png", 2);
+  EXPECT_TRUE(Colourful(wave));
 }
 
 }  // namespace
