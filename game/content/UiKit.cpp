@@ -45,6 +45,27 @@ RectTransform* UiKit::Fill(engine::World& world, const std::string& name, engine
   return rect;
 }
 
+RectTransform* UiKit::LockOverlay(engine::World& world, engine::Transform* parent, float opacity,
+                                  engine::Vector2 lockAnchor, engine::Vector2 lockOffset, engine::Vector2 lockSize) {
+  RectTransform* veil = Fill(world, "Locked", parent);
+  veil->Stretch({4, 4}, {4, 4});
+  Tint(*veil, engine::Color(0.03f, 0.02f, 0.06f, opacity))->raycastTarget = false;
+  RectTransform* lock = Place(world, "Lock", &veil->transform(), lockAnchor, lockOffset, lockSize);
+  SkinImage(*lock, "UI/Lock")->raycastTarget = false;
+  return veil;
+}
+
+RectTransform* UiKit::SelectionRing(engine::World& world, engine::Transform* parent, float outset,
+                                    float pixelsPerUnitMultiplier) {
+  RectTransform* highlight = Fill(world, "Highlight", parent);
+  highlight->Stretch({-outset, -outset}, {-outset, -outset});
+  engine::Image* ring = SkinImage(*highlight, "UI/FrameSelected");
+  ring->pixelsPerUnitMultiplier = pixelsPerUnitMultiplier;
+  ring->fillCenter = false;
+  ring->raycastTarget = false;
+  return highlight;
+}
+
 engine::Image* UiKit::SkinImage(RectTransform& rect, std::string_view skinName) {
   auto* image = rect.gameObject().AddComponent<engine::Image>();
   image->sprite = engine::UiSkin::Get(skinName);

@@ -36,6 +36,14 @@ class UiKit {
   // A skin picture on the rectangle; nine-sliced when the picture has a border.
   static engine::Image* SkinImage(engine::RectTransform& rect, std::string_view skinName);
   static engine::Image* Tint(engine::RectTransform& rect, engine::Color color);
+  // An entry's "locked" look: a dark veil of that opacity over the parent (4 units in) with the
+  // lock picture placed on it. The veil is what a caller shows and hides.
+  static engine::RectTransform* LockOverlay(engine::World& world, engine::Transform* parent, float opacity,
+                                            engine::Vector2 lockAnchor, engine::Vector2 lockOffset,
+                                            engine::Vector2 lockSize);
+  // The selection ring round the parent, `outset` units outside it, drawn at that skin scale.
+  static engine::RectTransform* SelectionRing(engine::World& world, engine::Transform* parent, float outset,
+                                              float pixelsPerUnitMultiplier = 1.0f / kSkinScale);
   static engine::Text* Label(engine::RectTransform& rect, const std::string& text, float size,
                              engine::TextAnchor alignment = engine::TextAnchor::MiddleCenter,
                              engine::Color color = TextColor());

@@ -52,18 +52,9 @@ engine::GameObject* BuildAbilityFrame(engine::World& world) {
   RectTransform* name = UiKit::Place(world, "Name", &rect->transform(), {0, 0.5f}, {72, 2}, {kEntrySize.x - 80, 56});
   engine::Text* nameText = UiKit::Label(*name, "", 20, TextAnchor::MiddleLeft);
 
-  RectTransform* locked = UiKit::Fill(world, "Locked", &rect->transform());
-  locked->Stretch({4, 4}, {4, 4});
-  UiKit::Tint(*locked, Color(0.03f, 0.02f, 0.06f, 0.55f))->raycastTarget = false;
-  // Over the icon, so the name keeps the whole width.
-  RectTransform* lock = UiKit::Place(world, "Lock", &locked->transform(), {0, 0.5f}, {14, 2}, {36, 36});
-  UiKit::SkinImage(*lock, "UI/Lock")->raycastTarget = false;
-
-  RectTransform* highlight = UiKit::Fill(world, "Highlight", &rect->transform());
-  highlight->Stretch({-4, -4}, {-4, -4});
-  engine::Image* ring = UiKit::SkinImage(*highlight, "UI/FrameSelected");
-  ring->fillCenter = false;
-  ring->raycastTarget = false;
+  // The lock over the icon, so the name keeps the whole width.
+  RectTransform* locked = UiKit::LockOverlay(world, &rect->transform(), 0.55f, {0, 0.5f}, {14, 2}, {36, 36});
+  RectTransform* highlight = UiKit::SelectionRing(world, &rect->transform(), 4);
   highlight->gameObject().SetActive(false);
 
   auto* frame = go.AddComponent<AbilityFrameUI>();

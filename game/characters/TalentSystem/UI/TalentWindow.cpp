@@ -116,18 +116,8 @@ TalentButtonUI* TalentButton(engine::World& world, engine::Transform* parent, co
   iconImage->preserveAspect = true;
   iconImage->raycastTarget = false;
 
-  RectTransform* locked = UiKit::Fill(world, "Locked", &rect->transform());
-  locked->Stretch({4, 4}, {4, 4});
-  UiKit::Tint(*locked, Color(0.03f, 0.02f, 0.06f, 0.66f))->raycastTarget = false;
-  RectTransform* lock = UiKit::Place(world, "Lock", &locked->transform(), {0.5f, 0.5f}, {0, 4}, {42, 42});
-  UiKit::SkinImage(*lock, "UI/Lock")->raycastTarget = false;
-
-  RectTransform* highlight = UiKit::Fill(world, "Highlight", &rect->transform());
-  highlight->Stretch({-6, -6}, {-6, -6});
-  engine::Image* ring = UiKit::SkinImage(*highlight, "UI/FrameSelected");
-  ring->pixelsPerUnitMultiplier = 0.5f;
-  ring->fillCenter = false;
-  ring->raycastTarget = false;
+  RectTransform* locked = UiKit::LockOverlay(world, &rect->transform(), 0.66f, {0.5f, 0.5f}, {0, 4}, {42, 42});
+  RectTransform* highlight = UiKit::SelectionRing(world, &rect->transform(), 6, 0.5f);
 
   RectTransform* maxed = UiKit::Place(world, "Maxed", &rect->transform(), {1, 1}, {8, 8}, {30, 30});
   UiKit::SkinImage(*maxed, "UI/Star")->raycastTarget = false;
