@@ -22,7 +22,7 @@
 #include "engine/platform/PreferencesStore.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/enemies/EnemyTemplates.hpp"
+#include "game/content/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/world/BattleLevelSetup.hpp"

@@ -6,9 +6,9 @@
 #include "engine/core/World.hpp"
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/content/EffectAnimation.hpp"
-#include "game/content/EffectArt.hpp"
-#include "game/content/EffectSound.hpp"
+#include "game/art/EffectAnimation.hpp"
+#include "game/art/EffectArt.hpp"
+#include "game/art/EffectSound.hpp"
 
 namespace game {
 

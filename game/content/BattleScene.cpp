@@ -4,12 +4,12 @@
 
 #include "engine/core/World.hpp"
 #include "engine/render/Tilemap.hpp"
-#include "game/content/Autotile.hpp"
+#include "game/art/Autotile.hpp"
 #include "game/content/PersistentManagers.hpp"
 #include "game/content/SceneCanvas.hpp"
 #include "game/content/SceneProps.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/world/BattleContent.hpp"
+#include "game/content/BattleContent.hpp"
 #include "game/world/MapContent.hpp"
 
 namespace game {

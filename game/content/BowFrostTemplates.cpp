@@ -10,9 +10,9 @@
 #include "game/characters/Abilities/FrostOrbController.hpp"
 #include "game/characters/Abilities/FrostShardProjectile.hpp"
 #include "game/characters/ProjectileController.hpp"
-#include "game/content/EffectAnimation.hpp"
-#include "game/content/EffectArt.hpp"
-#include "game/content/EffectSound.hpp"
+#include "game/art/EffectAnimation.hpp"
+#include "game/art/EffectArt.hpp"
+#include "game/art/EffectSound.hpp"
 
 namespace game {
 

@@ -10,8 +10,8 @@
 #include "engine/render/ParticleSystemRenderer.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/characters/ProjectileController.hpp"
-#include "game/content/EffectAnimation.hpp"
-#include "game/content/EffectArt.hpp"
+#include "game/art/EffectAnimation.hpp"
+#include "game/art/EffectArt.hpp"
 
 namespace game {
 

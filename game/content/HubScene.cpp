@@ -7,14 +7,14 @@
 #include "engine/render/Tilemap.hpp"
 #include "game/characters/PlayerSkills/UI/SkillsWindow.hpp"
 #include "game/characters/TalentSystem/UI/TalentWindow.hpp"
-#include "game/content/Autotile.hpp"
+#include "game/art/Autotile.hpp"
 #include "game/content/PersistentManagers.hpp"
 #include "game/content/SceneCanvas.hpp"
 #include "game/content/SceneProps.hpp"
-#include "game/content/SpriteFrameLoop.hpp"
-#include "game/content/WorldArt.hpp"
+#include "game/art/SpriteFrameLoop.hpp"
+#include "game/art/WorldArt.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/world/HubContent.hpp"
+#include "game/content/HubContent.hpp"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSkin.hpp"
-#include "game/content/UiKit.hpp"
+#include "game/art/UiKit.hpp"
 #include "game/core/GPSLoader/VoziDAZLoader.hpp"
 #include "game/core/GameManager.hpp"
 

@@ -8,7 +8,7 @@
 #include "game/content/PersistentManagers.hpp"
 #include "game/content/SceneCanvas.hpp"
 #include "game/content/SceneProps.hpp"
-#include "game/content/UiKit.hpp"
+#include "game/art/UiKit.hpp"
 #include "game/core/GameManager.hpp"
 
 namespace game {

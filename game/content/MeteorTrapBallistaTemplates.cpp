@@ -16,8 +16,8 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/characters/Abilities/BallistaController.hpp"
 #include "game/characters/Abilities/PoisonTrapController.hpp"
-#include "game/content/EffectAnimation.hpp"
-#include "game/content/EffectArt.hpp"
+#include "game/art/EffectAnimation.hpp"
+#include "game/art/EffectArt.hpp"
 
 namespace game {
 

@@ -7,7 +7,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
-#include "game/content/UiKit.hpp"
+#include "game/art/UiKit.hpp"
 #include "game/core/Managers/AudioManager.hpp"
 #include "game/core/Managers/NotificationManager.hpp"
 #include "game/core/UI/SettingsPanel.hpp"

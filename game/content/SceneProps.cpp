@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Tilemap.hpp"
 #include "engine/render/TilemapRenderer.hpp"
-#include "game/content/WorldArt.hpp"
+#include "game/art/WorldArt.hpp"
 
 namespace game {
 

@@ -12,8 +12,8 @@
 #include "game/characters/Spells/HealingAura.hpp"
 #include "game/characters/Spells/Spells.hpp"
 #include "game/characters/Spells/SpikesController.hpp"
-#include "game/content/EffectAnimation.hpp"
-#include "game/content/EffectArt.hpp"
+#include "game/art/EffectAnimation.hpp"
+#include "game/art/EffectArt.hpp"
 
 namespace game {
 

@@ -4,7 +4,7 @@
 #include "engine/core/World.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/Image.hpp"
-#include "game/content/UiKit.hpp"
+#include "game/art/UiKit.hpp"
 #include "game/world/MapController.hpp"
 
 namespace game {

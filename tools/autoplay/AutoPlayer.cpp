@@ -34,7 +34,7 @@
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 #include "game/world/ArenaManager.hpp"
 #include "game/world/Buildings.hpp"
-#include "game/world/HubContent.hpp"
+#include "game/content/HubContent.hpp"
 #include "game/world/LevelGenerator.hpp"
 #include "game/world/PortalModeSelect.hpp"
 #include "game/world/ZoneManager.hpp"

@@ -16,7 +16,7 @@
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/Player/CharacterMovement.hpp"
 #include "game/characters/ProjectileController.hpp"
-#include "game/content/EffectArt.hpp"
+#include "game/art/EffectArt.hpp"
 #include "game/core/Managers/AudioManager.hpp"
 #include "game/enemies/MobController.hpp"
 

@@ -5,8 +5,8 @@
 #include "engine/physics/CircleCollider2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/core/Managers/AudioManager.hpp"
-#include "game/content/EffectAnimation.hpp"
-#include "game/content/EffectArt.hpp"
+#include "game/art/EffectAnimation.hpp"
+#include "game/art/EffectArt.hpp"
 #include "game/core/Vault.hpp"
 
 namespace game {

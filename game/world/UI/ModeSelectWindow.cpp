@@ -10,7 +10,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
-#include "game/content/UiKit.hpp"
+#include "game/art/UiKit.hpp"
 #include "game/world/LevelManager.hpp"
 #include "game/world/UI/KeyListItemUI.hpp"
 #include "game/world/UI/ModeSelectUI.hpp"

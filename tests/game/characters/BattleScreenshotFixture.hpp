@@ -6,7 +6,7 @@
 #include "engine/render/Font.hpp"
 #include "engine/ui/UiModule.hpp"
 #include "game/content/HeroTemplates.hpp"
-#include "game/enemies/EnemyTemplates.hpp"
+#include "game/content/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "tests/support/Screenshot.hpp"
 

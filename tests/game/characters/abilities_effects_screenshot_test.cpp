@@ -23,7 +23,7 @@
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/SceneCanvas.hpp"
 #include "game/content/SpellTemplates.hpp"
-#include "game/enemies/EnemyTemplates.hpp"
+#include "game/content/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "tests/support/GameScreenshot.hpp"
 #include "tests/support/Screenshot.hpp"

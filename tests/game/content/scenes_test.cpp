@@ -18,7 +18,7 @@
 #include "engine/ui/UiModule.hpp"
 #include "engine/ui/UiSkin.hpp"
 #include "game/content/Content.hpp"
-#include "game/content/WorldArt.hpp"
+#include "game/art/WorldArt.hpp"
 #include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"

@@ -26,7 +26,7 @@
 #include "game/characters/CharacterRig.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/enemies/EnemyTemplates.hpp"
+#include "game/content/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/items/Data/ConsumableData.hpp"

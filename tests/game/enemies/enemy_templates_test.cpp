@@ -21,7 +21,7 @@
 #include "game/content/EffectTemplates.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/enemies/EnemyKindDatabase.hpp"
-#include "game/enemies/EnemyTemplates.hpp"
+#include "game/content/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/items/Items/GoldController.hpp"
 #include "game/items/Items/LootController.hpp"

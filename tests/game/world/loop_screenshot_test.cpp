@@ -19,7 +19,7 @@
 #include "game/core/Vault.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/world/ArenaManager.hpp"
-#include "game/world/HubContent.hpp"
+#include "game/content/HubContent.hpp"
 #include "game/world/PortalModeSelect.hpp"
 #include "game/world/UI/ArenaUIManager.hpp"
 #include "game/world/UI/DeathScreenUI.hpp"

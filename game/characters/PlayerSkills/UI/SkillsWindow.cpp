@@ -13,7 +13,7 @@
 #include "engine/ui/UiSkin.hpp"
 #include "game/characters/PlayerSkills/UI/AbilityFrameUI.hpp"
 #include "game/characters/PlayerSkills/UI/PlayerSkillsPanelUI.hpp"
-#include "game/content/UiKit.hpp"
+#include "game/art/UiKit.hpp"
 
 namespace game {
 

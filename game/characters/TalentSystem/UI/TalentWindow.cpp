@@ -18,7 +18,7 @@
 #include "game/characters/TalentSystem/UI/TalentIcons.hpp"
 #include "game/characters/TalentSystem/UI/TalentUIManager.hpp"
 #include "game/characters/UI/CanvasScript.hpp"
-#include "game/content/UiKit.hpp"
+#include "game/art/UiKit.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/content/ArtManifest.hpp"
+#include "game/art/ArtManifest.hpp"
 
 #include <algorithm>
 #include <fstream>

@@ -1,4 +1,4 @@
-#include "game/enemies/EnemyTemplates.hpp"
+#include "game/content/EnemyTemplates.hpp"
 
 #include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
@@ -12,9 +12,9 @@
 #include "game/characters/CharacterAudio.hpp"
 #include "game/characters/CharacterRig.hpp"
 #include "game/characters/ProjectileController.hpp"
-#include "game/content/EffectAnimation.hpp"
-#include "game/content/EffectArt.hpp"
-#include "game/content/MoveDust.hpp"
+#include "game/art/EffectAnimation.hpp"
+#include "game/art/EffectArt.hpp"
+#include "game/art/MoveDust.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/enemies/EnemyKindDatabase.hpp"
 #include "game/enemies/HazardTemplates.hpp"

@@ -1,7 +1,7 @@
-#include "game/content/MoveDust.hpp"
+#include "game/art/MoveDust.hpp"
 
 #include "engine/render/ParticleSystemRenderer.hpp"
-#include "game/content/EffectArt.hpp"
+#include "game/art/EffectArt.hpp"
 
 namespace game {
 

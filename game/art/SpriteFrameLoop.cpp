@@ -1,8 +1,8 @@
-#include "game/content/SpriteFrameLoop.hpp"
+#include "game/art/SpriteFrameLoop.hpp"
 
 #include "engine/core/Time.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/content/WorldArt.hpp"
+#include "game/art/WorldArt.hpp"
 
 namespace game {
 

@@ -1,6 +1,6 @@
-#include "game/content/WorldArt.hpp"
+#include "game/art/WorldArt.hpp"
 
-#include "game/content/ArtManifest.hpp"
+#include "game/art/ArtManifest.hpp"
 
 namespace game {
 

@@ -1,9 +1,9 @@
-#include "game/content/EffectAnimation.hpp"
+#include "game/art/EffectAnimation.hpp"
 
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
-#include "game/content/EffectArt.hpp"
+#include "game/art/EffectArt.hpp"
 
 namespace game {
 

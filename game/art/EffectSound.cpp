@@ -1,4 +1,4 @@
-#include "game/content/EffectSound.hpp"
+#include "game/art/EffectSound.hpp"
 
 #include "engine/audio/AudioClip.hpp"
 #include "game/core/Managers/AudioManager.hpp"

@@ -1,4 +1,4 @@
-#include "game/world/HubContent.hpp"
+#include "game/content/HubContent.hpp"
 
 #include <string>
 
@@ -17,9 +17,9 @@
 #include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/TrainingLoadout.hpp"
-#include "game/content/EffectAnimation.hpp"
-#include "game/content/EffectArt.hpp"
-#include "game/content/UiKit.hpp"
+#include "game/art/EffectAnimation.hpp"
+#include "game/art/EffectArt.hpp"
+#include "game/art/UiKit.hpp"
 #include "game/core/Managers/NotificationManager.hpp"
 #include "game/world/Buildings.hpp"
 #include "game/world/DevelopmentUnlocks.hpp"

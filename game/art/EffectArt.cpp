@@ -1,6 +1,6 @@
-#include "game/content/EffectArt.hpp"
+#include "game/art/EffectArt.hpp"
 
-#include "game/content/ArtManifest.hpp"
+#include "game/art/ArtManifest.hpp"
 
 namespace game {
 

@@ -1,4 +1,4 @@
-#include "game/world/BattleContent.hpp"
+#include "game/content/BattleContent.hpp"
 
 #include "engine/core/Log.hpp"
 #include "engine/core/Templates.hpp"
@@ -11,7 +11,7 @@
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/SpellTemplates.hpp"
 #include "game/content/TrainingLoadout.hpp"
-#include "game/enemies/EnemyTemplates.hpp"
+#include "game/content/EnemyTemplates.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/world/ArenaManager.hpp"
 #include "game/world/BattleLevelSetup.hpp"

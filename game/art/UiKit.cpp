@@ -1,4 +1,4 @@
-#include "game/content/UiKit.hpp"
+#include "game/art/UiKit.hpp"
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"

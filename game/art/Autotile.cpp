@@ -1,4 +1,4 @@
-#include "game/content/Autotile.hpp"
+#include "game/art/Autotile.hpp"
 
 namespace game {
 
