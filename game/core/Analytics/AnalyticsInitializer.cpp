@@ -1,11 +1,10 @@
 #include "game/core/Analytics/AnalyticsInitializer.hpp"
 
-#include <cstdlib>
-
 #include "engine/core/DataAssets.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/Analytics.hpp"
+#include "engine/platform/EnvironmentOverrides.hpp"
 
 namespace game {
 
@@ -18,7 +17,7 @@ constexpr bool kClientLogging = false;
 }  // namespace
 
 std::string AnalyticsInitializer::ConfiguredApiKey() {
-  if (const char* env = std::getenv(KeyEnvironmentVariable); env && *env) return env;
+  if (auto env = engine::EnvironmentOverrides::Get(KeyEnvironmentVariable)) return *env;
   auto json = engine::DataAssets::Load(SettingsAsset);
   if (!json) return {};
   return engine::DataReader(*json, SettingsAsset).String("apiKey", "");

@@ -1,11 +1,11 @@
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 
-#include <cstdlib>
 #include <optional>
 
 #include "engine/core/DataAssets.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/Cipher.hpp"
+#include "engine/platform/EnvironmentOverrides.hpp"
 
 namespace game {
 
@@ -32,8 +32,8 @@ CipherSettings Load() {
     s.key = r.String("key");
     s.iv = r.String("iv");
   }
-  if (const char* k = std::getenv("RIFTWARDEN_SAVE_KEY")) s.key = k;
-  if (const char* v = std::getenv("RIFTWARDEN_SAVE_IV")) s.iv = v;
+  if (auto k = engine::EnvironmentOverrides::Get("RIFTWARDEN_SAVE_KEY")) s.key = *k;
+  if (auto v = engine::EnvironmentOverrides::Get("RIFTWARDEN_SAVE_IV")) s.iv = *v;
   s.valid = s.key.size() == engine::Cipher::kKeySize && s.iv.size() == engine::Cipher::kIvSize && Ascii(s.key) &&
             Ascii(s.iv);
   if (!s.valid)

@@ -1,11 +1,11 @@
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 
-#include <chrono>
 #include <stdexcept>
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/platform/Clock.hpp"
 #include "engine/platform/GameServices.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
@@ -166,7 +166,7 @@ DataState VoziDAZ::LoadLocalData() {
     reason = "the decrypted text is not a save record";
   }
   // Keep the unreadable copy before anything can overwrite it.
-  auto stamp = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+  int64_t stamp = engine::Clock::UtcNowUnixSeconds();
   std::string backupKey = std::string(UNREADABLE_SAVE_PREFIX) + std::to_string(stamp);
   engine::PreferencesStore::SetString(backupKey, text);
   engine::PreferencesStore::Save();
