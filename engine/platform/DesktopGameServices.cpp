@@ -1,19 +1,18 @@
 #include "engine/platform/DesktopGameServices.hpp"
 
-#include <cstdlib>
-
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/platform/AtomicFile.hpp"
 #include "engine/platform/Clock.hpp"
+#include "engine/platform/EnvironmentOverrides.hpp"
 
 namespace engine {
 
 namespace {
 
 std::filesystem::path FolderFromEnvironment() {
-  const char* dir = std::getenv("RIFTWARDEN_CLOUD_DIR");
-  return dir && *dir ? std::filesystem::path(dir) : std::filesystem::path();
+  auto dir = EnvironmentOverrides::Get("RIFTWARDEN_CLOUD_DIR");
+  return dir ? std::filesystem::path(*dir) : std::filesystem::path();
 }
 
 constexpr const char* kLeaderboardFile = "leaderboards.json";

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
+#include <vector>
 
 #include "engine/platform/Result.hpp"
 
@@ -17,8 +19,56 @@ using Json = nlohmann::ordered_json;
 
 class JsonText {
  public:
-  // Parses a whole text; the error names the position of the fault.
+  // Arrays and objects nested deeper than this are refused when read and never written: nothing we
+  // store comes near it, and the writer recurses once per level.
+  static constexpr int kMaxDepth = 64;
+
+  // How deep arrays and objects nest in a text, counted without parsing it (brackets inside
+  // strings do not count). Counting stops once past `stopAbove`.
+  static int NestingDepth(std::string_view text, int stopAbove = kMaxDepth) {
+    int depth = 0, deepest = 0;
+    bool inString = false, escaped = false;
+    for (char c : text) {
+      if (inString) {
+        if (escaped)
+          escaped = false;
+        else if (c == '\\')
+          escaped = true;
+        else if (c == '"')
+          inString = false;
+        continue;
+      }
+      if (c == '"') {
+        inString = true;
+      } else if (c == '[' || c == '{') {
+        if (++depth > deepest) deepest = depth;
+        if (deepest > stopAbove) return deepest;
+      } else if ((c == ']' || c == '}') && depth > 0) {
+        --depth;
+      }
+    }
+    return deepest;
+  }
+
+  // How deep arrays and objects nest in a value, walked without recursion.
+  static int Depth(const Json& value) {
+    int deepest = 0;
+    std::vector<std::pair<const Json*, int>> pending{{&value, 0}};
+    while (!pending.empty()) {
+      auto [v, level] = pending.back();
+      pending.pop_back();
+      if (!v->is_structured()) continue;
+      if (++level > deepest) deepest = level;
+      for (const Json& child : *v) pending.push_back({&child, level});
+    }
+    return deepest;
+  }
+
+  // Parses a whole text; the error names the position of the fault. A text nested deeper than
+  // kMaxDepth is refused like any other unreadable one.
   static Result<Json> Parse(std::string_view text) {
+    if (int depth = NestingDepth(text); depth > kMaxDepth)
+      return Failure{"nested deeper than " + std::to_string(kMaxDepth) + " levels"};
     try {
       return Json::parse(text.begin(), text.end());
     } catch (const nlohmann::json::exception& e) {
@@ -27,8 +77,11 @@ class JsonText {
   }
 
   // Compact (indent < 0) or indented text. Invalid UTF-8 in strings becomes U+FFFD instead of
-  // throwing.
+  // throwing. A value nested deeper than kMaxDepth (only code could build one, Parse refuses it)
+  // writes as null instead of recursing without bound; writers that must not lose data check
+  // Depth first.
   static std::string Dump(const Json& value, int indent = -1) {
+    if (Depth(value) > kMaxDepth) return "null";
     return value.dump(indent, ' ', false, nlohmann::json::error_handler_t::replace);
   }
 

@@ -80,6 +80,25 @@ void PreferencesFile::SetInt(std::string_view key, int value) {
 
 bool PreferencesFile::HasKey(std::string_view key) const { return values_.contains(std::string(key)); }
 
+bool PreferencesFile::HoldsString(std::string_view key) const {
+  auto it = values_.find(std::string(key));
+  return it != values_.end() && it->is_string();
+}
+
+std::string PreferencesFile::RawText(std::string_view key) const {
+  auto it = values_.find(std::string(key));
+  return it == values_.end() ? std::string() : JsonText::Dump(*it);
+}
+
+bool PreferencesFile::CopyValue(std::string_view fromKey, std::string_view toKey) {
+  auto it = values_.find(std::string(fromKey));
+  if (it == values_.end()) return false;
+  Json copy = *it;
+  values_[std::string(toKey)] = std::move(copy);
+  dirty_ = true;
+  return true;
+}
+
 void PreferencesFile::DeleteKey(std::string_view key) {
   if (values_.erase(std::string(key)) > 0) dirty_ = true;
 }
@@ -93,6 +112,10 @@ bool PreferencesFile::Save() {
   if (!dirty_) return true;
   if (saveBlocked_) {
     Log::Error("Preferences: not saving over the unreadable \"" + file_.string() + "\"; changes stay in memory.");
+    return false;
+  }
+  if (JsonText::Depth(values_) > JsonText::kMaxDepth) {
+    Log::Error("Preferences: the values for \"" + file_.string() + "\" nest too deep to write; changes stay in memory.");
     return false;
   }
   auto written = AtomicFile::Write(file_, JsonText::Dump(values_));

@@ -20,6 +20,13 @@ class PreferencesFile {
   void SetString(std::string_view key, std::string_view value);
   void SetInt(std::string_view key, int value);
   bool HasKey(std::string_view key) const;
+  // True when the key holds a text (false when missing or of another kind).
+  bool HoldsString(std::string_view key) const;
+  // The key's value written as JSON ("12345", "null", "{...}"), for log lines; empty when missing.
+  std::string RawText(std::string_view key) const;
+  // Copies the key's value as it stands, whatever its kind, under another key; false when the
+  // key is missing.
+  bool CopyValue(std::string_view fromKey, std::string_view toKey);
   void DeleteKey(std::string_view key);
   void DeleteAll();
   // Writes pending changes; true when the file holds them. Failures are logged.

@@ -29,6 +29,10 @@ int PreferencesStore::GetInt(std::string_view key, int defaultValue) { return Cu
 void PreferencesStore::SetString(std::string_view key, std::string_view value) { Current().SetString(key, value); }
 void PreferencesStore::SetInt(std::string_view key, int value) { Current().SetInt(key, value); }
 bool PreferencesStore::HasKey(std::string_view key) { return Current().HasKey(key); }
+bool PreferencesStore::HoldsString(std::string_view key) { return Current().HoldsString(key); }
+bool PreferencesStore::CopyValue(std::string_view fromKey, std::string_view toKey) {
+  return Current().CopyValue(fromKey, toKey);
+}
 void PreferencesStore::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
 void PreferencesStore::DeleteAll() { Current().DeleteAll(); }
 bool PreferencesStore::Save() { return Current().Save(); }

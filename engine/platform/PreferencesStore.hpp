@@ -19,6 +19,8 @@ class PreferencesStore {
   static void SetString(std::string_view key, std::string_view value);
   static void SetInt(std::string_view key, int value);
   static bool HasKey(std::string_view key);
+  static bool HoldsString(std::string_view key);
+  static bool CopyValue(std::string_view fromKey, std::string_view toKey);
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static bool Save();

@@ -2,11 +2,11 @@
 
 #include <unistd.h>
 
-#include <cstdlib>
 #include <optional>
 #include <string>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/EnvironmentOverrides.hpp"
 
 namespace engine {
 
@@ -22,11 +22,6 @@ std::optional<std::filesystem::path>& Resolved() {
   return folder;
 }
 
-const char* Env(const char* name) {
-  const char* v = std::getenv(name);
-  return v && *v ? v : nullptr;
-}
-
 }  // namespace
 
 std::filesystem::path UserData::Folder() {
@@ -34,9 +29,9 @@ std::filesystem::path UserData::Folder() {
   std::filesystem::path folder;
   if (Override()) {
     folder = *Override();
-  } else if (const char* dir = Env("RIFTWARDEN_USER_DIR")) {
-    folder = dir;
-  } else if (Env("RIFTWARDEN_TEST")) {
+  } else if (auto dir = EnvironmentOverrides::Get("RIFTWARDEN_USER_DIR")) {
+    folder = *dir;
+  } else if (EnvironmentOverrides::IsSet("RIFTWARDEN_TEST")) {
     std::error_code ec;
     folder = std::filesystem::temp_directory_path(ec) / ("riftwarden-test-userdata-" + std::to_string(::getpid()));
   } else {

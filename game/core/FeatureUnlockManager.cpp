@@ -4,6 +4,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/Json.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 
 namespace game {
@@ -56,12 +57,19 @@ void FeatureUnlockManager::LoadUnlockStates() {
   std::set<std::string> old = UnlockedFeatures;
   std::set<std::string> loaded;
   if (!text.empty()) {
-    auto j = nlohmann::ordered_json::parse(text, nullptr, false);
-    auto items = j.is_object() ? j.find("items") : j.end();
-    if (j.is_discarded() || !j.is_object() || items == j.end() || !items->is_array()) {
-      // A damaged list must not relock the game: keep what is unlocked now.
+    auto parsed = engine::JsonText::Parse(text);
+    const engine::Json* items = nullptr;
+    if (parsed && parsed.Value().is_object()) {
+      auto it = parsed.Value().find("items");
+      if (it != parsed.Value().end() && it->is_array()) items = &*it;
+    }
+    if (!items) {
+      // A damaged list must not relock the game: keep what is unlocked now. The next save writes
+      // that set over the damaged text, so the text is kept under its own key first.
+      VoziDAZ::SetString(UnlockedFeaturesBackupKey, text);
       engine::Log::Error(std::string("Feature unlocks: the stored '") + UnlockedFeaturesSaveKey +
-                         "' cannot be read; keeping the current set");
+                         "' cannot be read; keeping the current set and the damaged text as '" +
+                         UnlockedFeaturesBackupKey + "'");
       return;
     }
     for (auto& id : *items)

@@ -12,6 +12,8 @@ namespace game {
 class FeatureUnlockManager : public engine::Component {
  public:
   static constexpr const char* UnlockedFeaturesSaveKey = "UnlockedFeaturesList_v1";
+  // A stored list that cannot be read is kept here (the latest one) before it is written over.
+  static constexpr const char* UnlockedFeaturesBackupKey = "UnlockedFeaturesList_v1_unreadable";
 
   static FeatureUnlockManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }

@@ -1,6 +1,7 @@
 #include "game/core/GPSLoader/DataState.hpp"
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/Json.hpp"
 #include "game/core/Utils/JsonRead.hpp"
 
 namespace game {
@@ -25,9 +26,10 @@ std::string DataState::ToJsonText() const {
   return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::optional<DataState> DataState::FromJsonText(const std::string& text) {
-  ordered_json j = ordered_json::parse(text, nullptr, false);
-  if (j.is_discarded() || !j.is_object()) return std::nullopt;
+std::optional<DataState> DataState::FromJsonText(const std::string& text, int* problemCount) {
+  auto parsed = engine::JsonText::Parse(text);
+  if (!parsed || !parsed.Value().is_object()) return std::nullopt;
+  const ordered_json& j = parsed.Value();
   int problems = 0;
   JsonRead r(j, &problems);
   DataState out;
@@ -45,7 +47,8 @@ std::optional<DataState> DataState::FromJsonText(const std::string& text) {
   if (inv != j.end() && inv->is_object()) out.inventoryData = PlayerInventorySaveData::FromJson(*inv, &problems);
   out.activePotionId = r.String("activePotionId");
   out.activePotionExpirationTimeUnix = r.Int64("activePotionExpirationTimeUnix", 0);
-  if (problems > 0)
+  if (problemCount) *problemCount = problems;
+  if (problems > 0 && !problemCount)
     engine::Log::Warning("Save record: " + std::to_string(problems) + " member(s) had an unexpected type and kept their defaults");
   return out;
 }

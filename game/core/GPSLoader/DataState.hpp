@@ -25,8 +25,9 @@ struct DataState {
   bool operator==(const DataState&) const = default;
 
   std::string ToJsonText() const;
-  // None when the text is not JSON or not an object. A member of the wrong type keeps its default.
-  static std::optional<DataState> FromJsonText(const std::string& text);
+  // None when the text is not JSON (or nests too deep) or not an object. A member of the wrong
+  // type keeps its default; their number goes to `problemCount` when given, else to the log.
+  static std::optional<DataState> FromJsonText(const std::string& text, int* problemCount = nullptr);
 };
 
 }  // namespace game

@@ -150,25 +150,28 @@ void VoziDAZ::SaveLocal() {
 
 DataState VoziDAZ::LoadLocalData() {
   if (!engine::PreferencesStore::HasKey(LOCAL_SAVE_KEY)) return {};
-  std::string text = engine::PreferencesStore::GetString(LOCAL_SAVE_KEY);
-  if (!EncryptionHelper::Ready()) {
+  std::string reason;
+  if (!engine::PreferencesStore::HoldsString(LOCAL_SAVE_KEY)) {
+    // Hand-edited or written by something else: no cipher text at all.
+    reason = "it is not a text";
+  } else if (!EncryptionHelper::Ready()) {
     // Our configuration, not the save, is at fault: leave the stored copy alone.
     engine::Log::Error("Local save not read: the save cipher is not configured");
     return {};
-  }
-  std::string reason;
-  auto decrypted = EncryptionHelper::Decrypt(text);
-  if (!decrypted) {
-    reason = decrypted.Error();
-  } else if (auto record = DeserializeData(decrypted.Value())) {
-    return *record;
   } else {
-    reason = "the decrypted text is not a save record";
+    auto decrypted = EncryptionHelper::Decrypt(engine::PreferencesStore::GetString(LOCAL_SAVE_KEY));
+    if (!decrypted) {
+      reason = decrypted.Error();
+    } else if (auto record = DeserializeData(decrypted.Value())) {
+      return *record;
+    } else {
+      reason = "the decrypted text is not a save record";
+    }
   }
-  // Keep the unreadable copy before anything can overwrite it.
+  // Keep the unreadable copy, as it stands, before anything can overwrite it.
   int64_t stamp = engine::Clock::UtcNowUnixSeconds();
   std::string backupKey = std::string(UNREADABLE_SAVE_PREFIX) + std::to_string(stamp);
-  engine::PreferencesStore::SetString(backupKey, text);
+  engine::PreferencesStore::CopyValue(LOCAL_SAVE_KEY, backupKey);
   engine::PreferencesStore::Save();
   engine::Log::Error("Local save '" + std::string(LOCAL_SAVE_KEY) + "' cannot be read (" + reason +
                      "); kept it as '" + backupKey + "' and starting from an empty record");

@@ -46,7 +46,8 @@ float JsonRead::Float(std::string_view key, float fallback) const {
   if (!m) return fallback;
   if (m->is_number()) {
     double v = m->get<double>();
-    if (std::isfinite(v)) return static_cast<float>(v);
+    // Past float's range the conversion is undefined: such a number counts as wrong.
+    if (std::isfinite(v) && std::fabs(v) <= std::numeric_limits<float>::max()) return static_cast<float>(v);
   }
   Problem();
   return fallback;
@@ -55,8 +56,11 @@ float JsonRead::Float(std::string_view key, float fallback) const {
 std::vector<int> JsonRead::IntList(std::string_view key) const {
   std::vector<int> out;
   for (const ordered_json& v : List(key)) {
-    if (v.is_number_integer()) out.push_back(v.get<int>());
-    else Problem();
+    if (v.is_number_integer() && v.get<int64_t>() >= std::numeric_limits<int>::min() &&
+        v.get<int64_t>() <= std::numeric_limits<int>::max())
+      out.push_back(static_cast<int>(v.get<int64_t>()));
+    else
+      Problem();
   }
   return out;
 }

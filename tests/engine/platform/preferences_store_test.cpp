@@ -85,6 +85,50 @@ TEST_F(PreferencesStoreTest, NonObjectFileCountsAsCorrupt) {
   EXPECT_EQ(log.Count(LogLevel::Error), 1);
 }
 
+// One member nested 80,000 deep: unreadable, set aside whole, and the store saves at once.
+TEST_F(PreferencesStoreTest, DeeplyNestedFileIsSetAsideAndTheStoreSaves) {
+  const std::string deep = "{\"local_save\":" + std::string(80000, '[') + std::string(80000, ']') + "}";
+  WriteRaw(file, deep);
+  LogCapture log;
+  EXPECT_FALSE(PreferencesStore::HasKey("local_save"));
+  EXPECT_TRUE(log.Contains("nested deeper", LogLevel::Error));
+  PreferencesStore::SetInt("LocationLevel", 3);
+  ASSERT_TRUE(PreferencesStore::Save());
+  PreferencesStore::Reset();
+  EXPECT_EQ(PreferencesStore::GetInt("LocationLevel", 0), 3);
+  fs::path aside = file;
+  aside += ".corrupt-1";
+  std::ifstream kept(aside);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(kept), {}), deep);
+}
+
+TEST(JsonTextTest, NestingIsCountedOutsideStringsAndBoundedBothWays) {
+  const int limit = JsonText::kMaxDepth;
+  struct Case {
+    std::string text;
+    int depth;
+  } cases[] = {
+      {"12", 0},
+      {R"({"a":[1,{"b":[]}]})", 4},
+      {R"(["[[[[", "\"[[", "\\"])", 1},  // brackets in strings, escaped quotes and backslashes
+      {R"({"a":"]]]]","b":[[1]]})", 3},   // closing brackets in a string do not lower the count
+      {std::string(limit, '[') + std::string(limit, ']'), limit},
+  };
+  for (const Case& c : cases) EXPECT_EQ(JsonText::NestingDepth(c.text), c.depth) << c.text;
+
+  EXPECT_TRUE(JsonText::Parse(std::string(limit, '[') + std::string(limit, ']')));
+  EXPECT_FALSE(JsonText::Parse(std::string(limit + 1, '[') + std::string(limit + 1, ']')));
+  // A deeper value built in code is never written by recursion.
+  Json deep = Json::array();
+  Json* tip = &deep;
+  for (int i = 0; i < 100000; ++i) {
+    tip->push_back(Json::array());
+    tip = &tip->back();
+  }
+  EXPECT_EQ(JsonText::Depth(deep), 100001);
+  EXPECT_EQ(JsonText::Dump(deep), "null");
+}
+
 // A child process saves "new" over "old" and is killed at a stage of the write; the parent then
 // reads the file back.
 static std::string SurviveKillAt(const fs::path& file, AtomicFile::Stage stage) {

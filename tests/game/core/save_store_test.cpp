@@ -182,6 +182,28 @@ TEST_F(SaveStoreTest, UnreadableLocalCopyLoadsEmptyAndIsKept) {
   }
 }
 
+// A "local_save" that is no text at all is kept as it stands, and survives the first save.
+TEST_F(SaveStoreTest, NonTextLocalCopyIsKeptVerbatim) {
+  const std::string cases[] = {"12345", "null", R"({"gold":5})", "[1,2]", "true", "-0.5"};
+  for (const std::string& value : cases) {
+    { std::ofstream(prefsFile) << "{\"" << VoziDAZ::LOCAL_SAVE_KEY << "\":" << value << "}"; }
+    Restart();
+    engine::LogCapture logs;
+    StartLocal();
+    EXPECT_EQ(VoziDAZ::data, DataState{}) << value;
+    EXPECT_TRUE(logs.Contains("not a text", engine::LogLevel::Error)) << value;
+    VoziDAZ::SetInt("gold", 1);
+    ASSERT_TRUE(VoziDAZ::Save(true));
+    std::ifstream in(prefsFile);
+    auto onDisk = nlohmann::json::parse(in, nullptr, false);
+    int kept = 0;
+    for (auto& [key, stored] : onDisk.items())
+      if (key.rfind(VoziDAZ::UNREADABLE_SAVE_PREFIX, 0) == 0 && stored == nlohmann::json::parse(value)) ++kept;
+    EXPECT_EQ(kept, 1) << value;
+    std::filesystem::remove(prefsFile);
+  }
+}
+
 TEST_F(SaveStoreTest, PlayTimeAddsOnlyTheTimeSinceThePreviousSave) {
   StartLocal();
   StepSeconds(10);

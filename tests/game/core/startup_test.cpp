@@ -202,6 +202,31 @@ TEST_F(FeatureTest, UnreadableListKeepsTheCurrentSet) {
   EXPECT_TRUE(logs.Contains("UnlockedFeaturesList_v1", engine::LogLevel::Error));
 }
 
+// At start-up the current set is empty and the next save writes it over the stored list: a
+// damaged list's text must outlive that save.
+TEST_F(FeatureTest, DamagedListTextSurvivesTheNextSave) {
+  const std::string cases[] = {"{not json", "[\"A\"]", R"({"items":"A"})", std::string(100, '[') + std::string(100, ']')};
+  for (const std::string& damaged : cases) {
+    StartLocal();
+    VoziDAZ::SetString(FeatureUnlockManager::UnlockedFeaturesSaveKey, damaged);
+    ASSERT_TRUE(VoziDAZ::Save(true));
+    Restart();
+    FeatureUnlockManager* f = Make();
+    engine::LogCapture logs;
+    StartLocal();
+    EXPECT_TRUE(logs.Contains(FeatureUnlockManager::UnlockedFeaturesBackupKey, engine::LogLevel::Error)) << damaged;
+    f->SaveUnlockStates();
+    ASSERT_TRUE(VoziDAZ::Save(true));
+    Restart();
+    StartLocal();
+    EXPECT_EQ(VoziDAZ::GetString(FeatureUnlockManager::UnlockedFeaturesBackupKey, ""), damaged);
+    EXPECT_EQ(VoziDAZ::GetString(FeatureUnlockManager::UnlockedFeaturesSaveKey, ""), R"({"items":[]})");
+    world->Destroy(&f->gameObject());
+    Step();
+    Restart();
+  }
+}
+
 TEST_F(FeatureTest, SecondRegistryRemovesItself) {
   FeatureUnlockManager* first = Make();
   first->UnlockFeature("A");
