@@ -49,6 +49,16 @@ void GameManager::SetKeyMode(int keyLevel, std::optional<std::vector<PositiveKey
   IsNextLevelArena = false;
 }
 
+bool GameManager::HasKeyAffix(PositiveKeyAffix affix) {
+  return CurrentGameMode == GameMode::Key && CurrentPositiveKeyAffixes &&
+         std::ranges::find(*CurrentPositiveKeyAffixes, affix) != CurrentPositiveKeyAffixes->end();
+}
+
+bool GameManager::HasKeyAffix(NegativeKeyAffix affix) {
+  return CurrentGameMode == GameMode::Key && CurrentNegativeKeyAffixes &&
+         std::ranges::find(*CurrentNegativeKeyAffixes, affix) != CurrentNegativeKeyAffixes->end();
+}
+
 int GameManager::GetCurrentEffectiveLevel() {
   if (CurrentGameMode == GameMode::Key) return CurrentKeyLevel <= 0 ? 1 : CurrentKeyLevel;
   return engine::PreferencesStore::GetInt(LocationLevelKey, 1);
@@ -73,12 +83,9 @@ void GameManager::Reset() {
 }
 
 float GameManager::GetKeyAffixSpeedMultiplier() const {
-  if (CurrentGameMode != GameMode::Key) return 1.0f;
   float multiplier = 1.0f;
-  if (CurrentPositiveKeyAffixes && std::ranges::count(*CurrentPositiveKeyAffixes, PositiveKeyAffix::IncreasedPlayerSpeed))
-    multiplier = 1.2f;
-  if (CurrentNegativeKeyAffixes && std::ranges::count(*CurrentNegativeKeyAffixes, NegativeKeyAffix::ReducedPlayerSpeed))
-    multiplier *= 0.8f;
+  if (HasKeyAffix(PositiveKeyAffix::IncreasedPlayerSpeed)) multiplier = 1.2f;
+  if (HasKeyAffix(NegativeKeyAffix::ReducedPlayerSpeed)) multiplier *= 0.8f;
   return multiplier;
 }
 

@@ -54,6 +54,9 @@ class GameManager : public engine::Component {
   // A missing affix list is stored as an empty one.
   static void SetKeyMode(int keyLevel, std::optional<std::vector<PositiveKeyAffix>> positiveAffixes,
                          std::optional<std::vector<NegativeKeyAffix>> negativeAffixes);
+  // Whether a rift affix is in force: a key run whose affix list holds it. Every affix rule asks here.
+  static bool HasKeyAffix(PositiveKeyAffix affix);
+  static bool HasKeyAffix(NegativeKeyAffix affix);
   // The level that level-dependent systems scale by: the key level in a rift, else "LocationLevel".
   static int GetCurrentEffectiveLevel();
   static bool IsBattleScene();

@@ -335,8 +335,6 @@ class CharacterControls : public BaseCharacterController {
   void Update() override;
 
  private:
-  bool HasKeyPositive(int affix) const;
-  bool HasKeyNegative(int affix) const;
   float KeyDamageFactor() const;
   bool IsDyingOrMissing(const engine::GameObject* target) const;
   bool HubWindowOpen() const;

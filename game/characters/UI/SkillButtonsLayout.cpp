@@ -1,5 +1,6 @@
 #include "game/characters/UI/SkillButtonsLayout.hpp"
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/World.hpp"
@@ -10,6 +11,7 @@
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSkin.hpp"
+#include "game/characters/Abilities/AbilityCooldowns.hpp"
 #include "game/characters/Abilities/AbilityUIManager.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 
@@ -129,6 +131,57 @@ void BasicAttackIcon::Update() {
   shownWeapon_ = weapon;
   image->sprite = TextureCache::LoadSprite(BasicAttackPicture(weapon));
   image->color = Color(1, 1, 1, 1);
+}
+
+// ---------------------------------------------------------------- the look of a slot
+
+SkillButtonsLayout::SlotParts SkillButtonsLayout::FindSlotParts(Image* button) {
+  SlotParts parts;
+  if (button) {
+    if (Transform* child = button->transform().Find("AbilityIcon")) parts.icon = child->gameObject().GetComponent<Image>();
+    if (Transform* child = button->transform().Find("CooldownText")) parts.text = child->gameObject().GetComponent<Text>();
+  }
+  if (parts.text) parts.text->text.clear();
+  return parts;
+}
+
+void SkillButtonsLayout::ClearSlot(Image* button, Image* icon, Image* overlay, Text* text) {
+  if (overlay) {
+    overlay->sprite = nullptr;
+    overlay->gameObject().SetActive(false);
+  }
+  if (button) button->gameObject().SetActive(false);
+  if (icon) {
+    icon->sprite = nullptr;
+    icon->gameObject().SetActive(false);
+  }
+  if (text) text->text.clear();
+}
+
+void SkillButtonsLayout::ShowAbility(Image* button, Image* icon, Image& overlay, const std::string& iconPicture) {
+  SpritePtr sprite = iconPicture.empty() ? nullptr : TextureCache::LoadSprite(iconPicture);
+  if (!icon || !sprite) {
+    if (icon) icon->gameObject().SetActive(false);
+    overlay.gameObject().SetActive(false);
+    return;
+  }
+  if (button) button->gameObject().SetActive(true);
+  icon->sprite = sprite;
+  icon->color = Color(1, 1, 1, 1);
+  icon->gameObject().SetActive(true);
+  overlay.sprite = sprite;
+  overlay.type = Image::Type::Filled;
+  overlay.fillMethod = Image::FillMethod::Radial360;
+  overlay.fillOrigin = 2;
+  overlay.fillClockwise = true;
+  overlay.fillAmount = 0;
+  overlay.color = Color(0.2f, 0.2f, 0.2f, 0.8f);
+  overlay.gameObject().SetActive(true);
+}
+
+void SkillButtonsLayout::ShowCooldown(Image* overlay, Text* text, float remaining, float cooldownTime) {
+  if (overlay) overlay->fillAmount = cooldownTime > 0 ? std::clamp(remaining / cooldownTime, 0.0f, 1.0f) : 0.0f;
+  if (text) text->text = AbilityCooldowns::CooldownText(remaining);
 }
 
 }  // namespace game
