@@ -1,5 +1,6 @@
 #include "game/art/EffectArt.hpp"
 
+#include "engine/core/Log.hpp"
 #include "game/art/ArtManifest.hpp"
 
 namespace game {
@@ -17,5 +18,14 @@ float EffectArt::FramesPerSecond(std::string_view name) { return M().FramesPerSe
 bool EffectArt::Loops(std::string_view name) { return M().Loops(name); }
 bool EffectArt::Has(std::string_view name) { return M().Has(name); }
 void EffectArt::Reset() { M().Reset(); }
+
+std::string EffectArt::PictureOf(std::string_view templatePath) {
+  const size_t at = templatePath.find("Effects/");
+  if (at == std::string_view::npos) {
+    engine::Log::Warning("EffectArt: the template path \"" + std::string(templatePath) + "\" names no effect picture");
+    return std::string(templatePath);
+  }
+  return std::string(templatePath.substr(at));
+}
 
 }  // namespace game

@@ -1,5 +1,6 @@
 #pragma once
 // The generated effect pictures (effects/manifest.json): projectiles, explosions, auras, marks, by resource name.
+#include <string>
 #include <string_view>
 
 #include "engine/render/Sprite.hpp"
@@ -14,6 +15,9 @@ class EffectArt {
   static float FramesPerSecond(std::string_view name);
   static bool Loops(std::string_view name);
   static bool Has(std::string_view name);
+  // The picture a template path shows: "Prefabs/Effects/X" shows "Effects/X". A path without an
+  // "Effects/" part is logged and shows itself, which finds no picture.
+  static std::string PictureOf(std::string_view templatePath);
   static void Reset();
 };
 

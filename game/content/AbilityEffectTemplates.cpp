@@ -20,15 +20,10 @@ using Self = AbilityEffectTemplates;
 // Above the characters (order 10) unless the ability sets its own order.
 constexpr int kOverCharacters = 15;
 
-std::string PictureOf(const char* path) {
-  std::string p = path;
-  return p.substr(p.find("Effects/"));
-}
-
 // The effect's root with its picture on a child "Picture", animated; `keep` leaves a one-shot
 // strip on its last frame for the ability that owns the object to remove.
 GameObject* Effect(World& world, const char* path, float scale, engine::Vector3 offset, int order, bool keep) {
-  const std::string picture = PictureOf(path);
+  const std::string picture = EffectArt::PictureOf(path);
   GameObject* go = world.CreateObject(picture.substr(8));
   go->SetActive(false);
   GameObject* child = world.CreateObject("Picture", &go->transform());
@@ -47,7 +42,7 @@ GameObject* Effect(World& world, const char* path, float scale, engine::Vector3 
 
 // Scale that makes a picture `width` world units wide.
 float ScaleToWidth(const char* path, float width) {
-  engine::SpritePtr sprite = EffectArt::Get(PictureOf(path));
+  engine::SpritePtr sprite = EffectArt::Get(EffectArt::PictureOf(path));
   if (!sprite || sprite->pixelsPerUnit <= 0 || sprite->rect.width <= 0) return 1;
   return width / (sprite->rect.width / sprite->pixelsPerUnit);
 }

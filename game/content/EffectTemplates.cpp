@@ -22,12 +22,6 @@ using engine::World;
 constexpr int kShotOrder = 14;
 constexpr int kBurstOrder = 20;
 
-std::string PictureOf(const char* path) {
-  // "Prefabs/Effects/X" shows "Effects/X".
-  std::string p = path;
-  return p.substr(p.find("Effects/"));
-}
-
 engine::SpriteRenderer* Picture(GameObject& go, const std::string& picture, int order) {
   auto* r = go.AddComponent<engine::SpriteRenderer>();
   r->sprite = EffectArt::Get(picture);
@@ -38,14 +32,14 @@ engine::SpriteRenderer* Picture(GameObject& go, const std::string& picture, int 
 
 // A flying shot: a kinematic body with a small trigger, so its contacts reach the projectile.
 GameObject* Shot(World& world, const char* path, float radius) {
-  GameObject* go = world.CreateObject(PictureOf(path).substr(8));
+  GameObject* go = world.CreateObject(EffectArt::PictureOf(path).substr(8));
   go->SetActive(false);
   auto* body = go->AddComponent<engine::Rigidbody2D>();
   body->SetBodyType(engine::RigidbodyType2D::Kinematic);
   auto* trigger = go->AddComponent<engine::CircleCollider2D>();
   trigger->SetRadius(radius);
   trigger->SetIsTrigger(true);
-  Picture(*go, PictureOf(path), kShotOrder);
+  Picture(*go, EffectArt::PictureOf(path), kShotOrder);
   go->AddComponent<ProjectileController>();
   return go;
 }
@@ -78,7 +72,7 @@ GameObject* BuildFireball(World& world) {
 
 // A one-shot burst that removes itself after its last frame.
 GameObject* Burst(World& world, const char* path, float scale, engine::Vector3 pictureOffset) {
-  const std::string name = PictureOf(path);
+  const std::string name = EffectArt::PictureOf(path);
   GameObject* go = world.CreateObject(name.substr(8));
   go->SetActive(false);
   GameObject* picture = world.CreateObject("Picture", &go->transform());
@@ -97,7 +91,7 @@ GameObject* BuildTargetLock(World& world) {
   go->SetActive(false);
   GameObject* picture = world.CreateObject("Picture", &go->transform());
   picture->transform().SetLocalPosition({0, 0.8f, -0.05f});
-  Picture(*picture, PictureOf(EffectTemplates::TargetLock), kShotOrder - 3);
+  Picture(*picture, EffectArt::PictureOf(EffectTemplates::TargetLock), kShotOrder - 3);
   go->SetActive(true);
   return go;
 }

@@ -34,9 +34,6 @@ using engine::World;
 constexpr int kShotOrder = 14;
 constexpr int kBurstOrder = 20;
 
-// "Prefabs/Effects/X" shows "Effects/X".
-std::string PictureOf(const std::string& path) { return path.substr(path.find("Effects/")); }
-
 GameObject* Point(World& world, GameObject& parent, const char* name, Vector3 local) {
   GameObject* go = world.CreateObject(name, &parent.transform());
   go->transform().SetLocalPosition(local);
@@ -124,14 +121,14 @@ GameObject* BuildKind(World& world, const EnemyKind& kind) {
 
 // An enemy shot: a kinematic body with a small trigger, so its contacts reach the projectile.
 GameObject* BuildShot(World& world, const std::string& path, float radius) {
-  GameObject* go = world.CreateObject(PictureOf(path).substr(8));
+  GameObject* go = world.CreateObject(EffectArt::PictureOf(path).substr(8));
   go->SetActive(false);
   auto* body = go->AddComponent<engine::Rigidbody2D>();
   body->SetBodyType(engine::RigidbodyType2D::Kinematic);
   auto* trigger = go->AddComponent<engine::CircleCollider2D>();
   trigger->SetRadius(radius);
   trigger->SetIsTrigger(true);
-  Picture(*go, PictureOf(path), kShotOrder, false);
+  Picture(*go, EffectArt::PictureOf(path), kShotOrder, false);
   go->AddComponent<ProjectileController>();
   go->SetActive(true);
   return go;
@@ -140,7 +137,7 @@ GameObject* BuildShot(World& world, const std::string& path, float radius) {
 // A one-shot burst: a strip that plays once removes itself after its last frame; a still or a
 // looping picture goes after `life` seconds.
 GameObject* BuildBurst(World& world, const std::string& path, float scale, Vector3 offset, float life) {
-  const std::string name = PictureOf(path);
+  const std::string name = EffectArt::PictureOf(path);
   GameObject* go = world.CreateObject(name.substr(8));
   go->SetActive(false);
   GameObject* picture = Point(world, *go, "Picture", offset);
@@ -157,9 +154,9 @@ GameObject* BuildBurst(World& world, const std::string& path, float scale, Vecto
 
 // A mark that stays until its owner removes it (stars, amplification marker).
 GameObject* BuildMark(World& world, const std::string& path, int order) {
-  GameObject* go = world.CreateObject(PictureOf(path).substr(8));
+  GameObject* go = world.CreateObject(EffectArt::PictureOf(path).substr(8));
   go->SetActive(false);
-  Picture(*go, PictureOf(path), order, false);
+  Picture(*go, EffectArt::PictureOf(path), order, false);
   go->SetActive(true);
   return go;
 }

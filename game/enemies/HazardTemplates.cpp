@@ -24,10 +24,10 @@ using engine::World;
 constexpr int kGroundOrder = 2;
 constexpr int kMarkOrder = 16;
 
-// "Prefabs/Effects/X" shows "Effects/X"; the warning is the one picture named otherwise.
+// The warning is the one picture named otherwise than its template.
 std::string PictureOf(const std::string& path) {
   if (path == HazardTemplates::DelayedExplosionWarning) return "Effects/DelayedExplosionWarning";
-  return path.substr(path.find("Effects/"));
+  return EffectArt::PictureOf(path);
 }
 
 // The picture on a child, scaled so its width spans the circle.

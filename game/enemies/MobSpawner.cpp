@@ -29,16 +29,6 @@ using engine::Vector3;
 
 namespace {
 
-bool HasNegative(NegativeKeyAffix affix) {
-  const auto& list = GameManager::CurrentNegativeKeyAffixes;
-  return list && std::find(list->begin(), list->end(), affix) != list->end();
-}
-
-bool HasPositive(PositiveKeyAffix affix) {
-  const auto& list = GameManager::CurrentPositiveKeyAffixes;
-  return list && std::find(list->begin(), list->end(), affix) != list->end();
-}
-
 void ApplyPreset(GameObject& object, const std::string& preset) {
   if (auto* builder = object.GetComponent<CharacterBuilder>()) builder->SetMob(preset);
 }
@@ -185,7 +175,7 @@ void MobSpawner::AssignAffixes(MobController& mob) {
     return;
   }
   bool fastFromKey = false;
-  if (GameManager::CurrentGameMode == GameMode::Key && HasNegative(NegativeKeyAffix::EnemyFastAffixChance)) {
+  if (GameManager::HasKeyAffix(NegativeKeyAffix::EnemyFastAffixChance)) {
     mob.activeAffixes.push_back(EliteAffix::Fast);
     AddFast(mob);
     fastFromKey = true;
@@ -310,13 +300,11 @@ MobController* MobSpawner::SpawnZoneEnemy(Vector3 position, float eliteChance) {
   object->name = locationLevel >= 2 ? engine::Format("{0}_Lvl{1}", kind.name, locationLevel) : kind.name;
 
   float healthFactor = 1, damageFactor = 1;
-  if (GameManager::CurrentGameMode == GameMode::Key) {
-    if (HasNegative(NegativeKeyAffix::IncreasedEnemyHealth))
-      healthFactor = 1.3f;
-    else if (HasPositive(PositiveKeyAffix::ReducedEnemyHealth))
-      healthFactor = 0.7f;
-    if (HasNegative(NegativeKeyAffix::IncreasedEnemyDamage)) damageFactor = 1.2f;
-  }
+  if (GameManager::HasKeyAffix(NegativeKeyAffix::IncreasedEnemyHealth))
+    healthFactor = 1.3f;
+  else if (GameManager::HasKeyAffix(PositiveKeyAffix::ReducedEnemyHealth))
+    healthFactor = 0.7f;
+  if (GameManager::HasKeyAffix(NegativeKeyAffix::IncreasedEnemyDamage)) damageFactor = 1.2f;
   const bool firstLevel = GameManager::CurrentGameMode == GameMode::Expedition &&
                           engine::PreferencesStore::GetInt(GameManager::LocationLevelKey, 1) == 1;
   const float healthRoll = engine::Random::Range(0.9f, 1.1f);

@@ -5,6 +5,7 @@
 #include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
+#include "game/characters/Abilities/AbilityTarget.hpp"
 #include "game/characters/Character.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/Player/CharacterMovement.hpp"
@@ -22,16 +23,6 @@ bool IsGoneOrDying(const engine::GameObject* target) {
 
 float PlanarDistance(engine::Vector3 a, engine::Vector3 b) { return (b.xy() - a.xy()).Length(); }
 
-// Target choice shared by the dash, the hunter mark and the ricochet shot: a live locked target,
-// else the hero's closest-target choice.
-engine::GameObject* ChooseTarget(CharacterControls& controller) {
-  engine::GameObject* locked = controller.lockedTarget.Get();
-  if (locked && locked->activeInHierarchy()) {
-    auto* c = locked->GetComponent<BaseCharacterController>();
-    if (c && !c->preDeath) return locked;
-  }
-  return controller.GetClosestTarget();
-}
 
 }  // namespace
 
@@ -66,7 +57,7 @@ DashAbility::DashAbility(CharacterControls& controller)
 
 void DashAbility::Activate(CharacterControls& controller) {
   if (_isDashing) return;
-  engine::GameObject* target = ChooseTarget(controller);
+  engine::GameObject* target = AbilityTarget::Choose(controller);
   if (!target) return;
   _dashTarget = target;
   controller.SetAbilityCooldown(Index);

@@ -2,22 +2,13 @@
 
 #include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
+#include "game/characters/Abilities/AbilityTarget.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/enemies/MobController.hpp"
 
 namespace game {
 
 namespace {
-
-// A live locked target, else the hero's closest-target choice.
-engine::GameObject* ChooseTarget(CharacterControls& controller) {
-  engine::GameObject* locked = controller.lockedTarget.Get();
-  if (locked && locked->activeInHierarchy()) {
-    auto* c = locked->GetComponent<BaseCharacterController>();
-    if (c && !c->preDeath) return locked;
-  }
-  return controller.GetClosestTarget();
-}
 
 // The mark's picture over the enemy's head for as long as the mark lasts; a fresh mark replaces
 // the picture of an earlier one.
@@ -37,7 +28,7 @@ void ShowMark(MobController& mob, float duration) {
 }  // namespace
 
 void HunterMarkAbility::Activate(CharacterControls& controller) {
-  engine::GameObject* target = ChooseTarget(controller);
+  engine::GameObject* target = AbilityTarget::Choose(controller);
   if (!target) return;
   auto* mob = target->GetComponent<MobController>();
   if (!mob || mob->preDeath) return;

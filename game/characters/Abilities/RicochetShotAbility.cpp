@@ -2,6 +2,7 @@
 
 #include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
+#include "game/characters/Abilities/AbilityTarget.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/Player/CharacterMovement.hpp"
 #include "game/characters/ProjectileController.hpp"
@@ -17,18 +18,10 @@ RicochetShotAbility::RicochetShotAbility(CharacterControls& controller)
       _spriteRenderer(controller.spriteRenderer),
       _characterMovement(controller.GetComponent<CharacterMovement>()) {}
 
-engine::GameObject* RicochetShotAbility::ChooseTarget(CharacterControls& controller) {
-  engine::GameObject* locked = controller.lockedTarget.Get();
-  if (locked && !locked->IsDestroyed() && locked->activeInHierarchy()) {
-    auto* c = locked->GetComponent<BaseCharacterController>();
-    if (c && !c->preDeath) return locked;
-  }
-  return controller.GetClosestTarget();
-}
 
 void RicochetShotAbility::Activate(CharacterControls& controller) {
   if (controller.currentWeaponType != WeaponType::Bow) return;
-  engine::GameObject* target = ChooseTarget(controller);
+  engine::GameObject* target = AbilityTarget::Choose(controller, AbilityTarget::QueuedForRemoval::PassedOver);
   // The template is checked at each shot: a scene may have dropped it since the hero was built.
   if (!target || _ricochetArrowPrefab.empty() || !engine::Templates::Has(_ricochetArrowPrefab)) return;
 

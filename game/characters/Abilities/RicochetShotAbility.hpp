@@ -24,9 +24,6 @@ class RicochetShotAbility : public IAbility {
   void Activate(CharacterControls& controller) override;
 
  private:
-  // The locked target when it is live, else the hero's closest-target choice.
-  static engine::GameObject* ChooseTarget(CharacterControls& controller);
-
   float _ricochetSearchRadius;
   std::string _ricochetArrowPrefab;
   float _arrowSpeed;
