@@ -17,6 +17,10 @@ struct FloatingTextPrefab {
   static constexpr const char* DamageTextPath = "Prefabs/DamageText";
   // The hero's own numbers: damage taken, "Dodge!", gold lost.
   static constexpr const char* PlayerTextPath = "Prefabs/PlayerText";
+  // "+ 25" over a collected coin.
+  static constexpr const char* GoldTextPath = "Prefabs/GoldText";
+  // "+  4 Aquarite" over a collected resource.
+  static constexpr const char* ResourceTextPath = "Prefabs/ResourcePickupText";
 
   std::string path;
   engine::FloatingTextStyle style;

@@ -110,6 +110,8 @@ class ArenaTest : public SaveFixture {
     generator->ArenaSpawnPoints = {{3, 3, 0}, {-3, 3, 0}, {3, -3, 0}};
     chest = world->CreateObject("Chest")->AddComponent<game::ChestController>();
     chest->isArenaChest = true;
+    chest->goldPrefab = game::GoldController::TemplatePath;
+    chest->lootPrefab = game::LootController::TemplatePath;
     boards = world->CreateObject("Leaderboards")->AddComponent<game::LeaderboardManager>();
     boards->isAuthenticated = true;
     cloud->signedIn = true;
@@ -310,13 +312,13 @@ TEST_F(ArenaTest, AThousandWavesEndOnceWithEveryNumberInRange) {
       bossWaves += arena->IsBossWave(lastWave);
     }
     if (!chest->isOpened) {
-      ASSERT_GE(chest->pendingGold, lastGold);
-      lastGold = chest->pendingGold;
+      ASSERT_GE(chest->accumulatedGold, lastGold);
+      lastGold = chest->accumulatedGold;
     }
-    ASSERT_LE(chest->pendingGold, game::ChestController::MaxPendingGold);
-    ASSERT_LE(chest->pendingItems.size(), game::ChestController::MaxPendingItems);
-    ASSERT_LE(chest->pendingResources.size(), 1u);
-    for (const auto& item : chest->pendingItems) ASSERT_LE(item.level, ArenaManager::MaxRewardItemLevel);
+    ASSERT_LE(chest->accumulatedGold, game::ChestController::MaxPendingGold);
+    ASSERT_LE(chest->accumulatedRewards.size(), game::ChestController::MaxPendingItems);
+    ASSERT_LE(chest->accumulatedResources.size(), 1u);
+    for (const auto& item : chest->accumulatedRewards) ASSERT_LE(item.level, ArenaManager::MaxRewardItemLevel);
     for (const auto& entry : arena->currentWaveEnemies)
       if (engine::GameObject* go = entry.Get()) {
         const auto* mob = go->GetComponent<game::MobController>();
