@@ -165,7 +165,7 @@ TEST_F(MobDeathTest, GoldDropsWithTheGamesEmptyItemRegistryAndTheHeroCollectsIt)
   EXPECT_LE(amount, 20);
   const int before = game::Vault::GetGold();
   hero->transform().SetPosition(gold[0]->transform().position());
-  Step(3);
+  Step(40);  // a coin pays once it has lain half a second
   EXPECT_EQ(game::Vault::GetGold(), before + amount);
   EXPECT_TRUE(Drops<game::GoldController>().empty());
 }
