@@ -14,7 +14,6 @@
 #include "game/characters/Player/CameraFollow.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/characters/PlayerSkills/UI/PlayerSkillsPanelUI.hpp"
-#include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/TrainingLoadout.hpp"
 #include "game/art/EffectAnimation.hpp"
@@ -141,10 +140,11 @@ void BuildBuilding(engine::World& world, engine::Transform* canvas, const Buildi
     if (effect.picture) building->effects.emplace_back(Effect(world, effect.picture, {plan.x + effect.dx, plan.y + effect.dy}, nullptr));
   go.SetActive(true);
 
-  // Each building's own window comes with its subsystem; until then the control says so.
+  // Each building's own window comes with its subsystem, which registers it; until then the
+  // control says so.
   const std::string name = plan.name;
   control->GetComponent<engine::Button>()->onClick.AddListener([name] {
-    if (name == HubContent::TalentShrineName && TalentWindow::Open()) return;
+    if (Buildings::OpenWindow(name)) return;
     if (NotificationManager* toast = NotificationManager::Instance())
       toast->ShowNotification("The " + name + " opens its doors soon.", 2.0f);
   });

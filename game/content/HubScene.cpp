@@ -15,6 +15,7 @@
 #include "game/art/WorldArt.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/content/HubContent.hpp"
+#include "game/world/Buildings.hpp"
 
 namespace game {
 
@@ -84,6 +85,7 @@ void HubScene::Build(engine::World& world) {
   // The portal leads out of the hub; a level is left through its exit control or the death panel.
   SceneCanvas::Build(world, SceneCanvas::Options{});
   TalentWindow::Build(world);
+  Buildings::RegisterWindow(HubContent::TalentShrineName, &TalentWindow::Open);
   SkillsWindow::Build(world);
 }
 

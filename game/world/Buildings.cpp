@@ -15,6 +15,18 @@ std::string Buildings::FeatureIdFor(const std::string& objectName) {
   return id;
 }
 
+void Buildings::RegisterWindow(const std::string& buildingName, WindowOpener open) {
+  if (open)
+    windows_[buildingName] = std::move(open);
+  else
+    windows_.erase(buildingName);
+}
+
+bool Buildings::OpenWindow(const std::string& buildingName) {
+  auto it = windows_.find(buildingName);
+  return it != windows_.end() && it->second();
+}
+
 void Buildings::Awake() {
   featureId = FeatureIdFor(gameObject().name);
   if (engine::GameObject* control = button.Get()) control->SetActive(false);

@@ -11,6 +11,7 @@
 #include "engine/render/Screen.hpp"
 #include "engine/render/Tilemap.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/UI/OpenWindows.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/world/LevelGenerator.hpp"
 
@@ -47,6 +48,7 @@ void MapController::Awake() {
   SetShown(miniMapContainer.Get(), true);
   SetShown(fullMapContainer.Get(), false);
   isFullMapOpen = false;
+  OpenWindows::SetOpen(*this, false);
 }
 
 void MapController::BindToggle() {
@@ -336,6 +338,8 @@ void MapController::DragTo(Vector2 pointer, int screenHeight) {
 
 void MapController::ToggleMapVisibility() {
   isFullMapOpen = !isFullMapOpen;
+  // The full map covers the scene like a window.
+  OpenWindows::SetOpen(*this, isFullMapOpen);
   SetShown(miniMapContainer.Get(), !isFullMapOpen);
   SetShown(fullMapContainer.Get(), isFullMapOpen);
   SetShown(backgroundDimmerPanel.Get(), isFullMapOpen);

@@ -43,11 +43,13 @@
 #include "game/core/Managers/LeaderboardManager.hpp"
 #include "game/core/Managers/MobileNotificationManager.hpp"
 #include "game/core/Managers/NotificationManager.hpp"
+#include "game/core/UI/OpenWindows.hpp"
 #include "game/core/UI/SettingsPanel.hpp"
 #include "game/core/Utils/GlobalCoroutineRunner.hpp"
 #include "game/enemies/EnemyKindDatabase.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/world/ArenaManager.hpp"
+#include "game/world/Buildings.hpp"
 #include "game/world/PortalModeSelect.hpp"
 #include "game/world/ZoneManager.hpp"
 #include "game/world/UI/ArenaUIManager.hpp"
@@ -112,6 +114,7 @@ void ResetStatics() {
   game::EffectArt::Reset();
   game::AudioManager::Reset();
   game::SettingsPanel::Reset();
+  game::OpenWindows::Reset();
   game::NotificationManager::Reset();
   game::LeaderboardManager::Reset();
   game::MobileNotificationManager::Reset();
@@ -129,6 +132,7 @@ void ResetStatics() {
   game::ArenaUIManager::Reset();
   game::DeathScreenUI::Reset();
   game::ModeSelectUI::Reset();
+  game::Buildings::Reset();
   game::PortalModeSelect::Reset();
 }
 

@@ -21,10 +21,9 @@
 #include "game/characters/TalentSystem/TalentManager.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GameManager.hpp"
-#include "game/core/UI/SettingsPanel.hpp"
+#include "game/core/UI/OpenWindows.hpp"
 #include "game/core/Vault.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
-#include "game/world/UI/ModeSelectUI.hpp"
 
 namespace game {
 
@@ -197,14 +196,9 @@ void CharacterControls::Update() {
 }
 
 bool CharacterControls::HubWindowOpen() const {
-  // Windows whose manager does not exist count as closed (the full map, the inventory, the quest
-  // log and the tutorial's message come with their subsystems).
-  if (SettingsPanel* settings = SettingsPanel::Instance(); settings && settings->IsOpen()) return true;
-  if (ModeSelectUI* modes = ModeSelectUI::instance()) {
-    for (const auto* panel : {&modes->modeSelectPanel, &modes->expeditionModePanel, &modes->arenaModePanel})
-      if (*panel && (*panel)->activeSelf()) return true;
-  }
-  return false;
+  // Every window that covers the hub reports its opening and closing; one whose manager does not
+  // exist counts as closed.
+  return OpenWindows::AnyOpen();
 }
 
 void CharacterControls::UpdateHealthBarVisibility() {

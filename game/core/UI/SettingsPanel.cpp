@@ -4,6 +4,7 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Slider.hpp"
 #include "game/core/Managers/AudioManager.hpp"
+#include "game/core/UI/OpenWindows.hpp"
 
 namespace game {
 
@@ -33,7 +34,7 @@ void SettingsPanel::Start() {
                        &gameObject());
   else
     InitializeSliders();
-  if (panel) panel->SetActive(false);
+  ClosePanel();
 }
 
 void SettingsPanel::OnEnable() {
@@ -48,11 +49,14 @@ void SettingsPanel::OnDestroy() {
 }
 
 void SettingsPanel::OpenPanel() {
-  if (panel) panel->SetActive(true);
+  if (!panel) return;
+  panel->SetActive(true);
+  OpenWindows::SetOpen(*this, true);
 }
 
 void SettingsPanel::ClosePanel() {
   if (panel) panel->SetActive(false);
+  OpenWindows::SetOpen(*this, false);
 }
 
 bool SettingsPanel::IsOpen() const { return panel && panel->activeSelf(); }

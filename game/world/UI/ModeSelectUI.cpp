@@ -11,6 +11,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/Managers/AudioManager.hpp"
 #include "game/core/Managers/LeaderboardManager.hpp"
+#include "game/core/UI/OpenWindows.hpp"
 #include "game/core/Vault.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/Items/KeyAffixDatabase.hpp"
@@ -87,10 +88,10 @@ void ModeSelectUI::Wire(const engine::Ref<engine::Button>& button, void (ModeSel
 }
 
 void ModeSelectUI::Start() {
-  SetShown(modeSelectPanel, false);
-  SetShown(expeditionModePanel, false);
-  SetShown(arenaModePanel, false);
-  SetShown(keyModePanel, false);
+  ShowPanel(modeSelectPanel, false);
+  ShowPanel(expeditionModePanel, false);
+  ShowPanel(arenaModePanel, false);
+  ShowPanel(keyModePanel, false);
   UpdateModeButtonsAndLocksState();
   Wire(prevPageButton, &ModeSelectUI::GoToPrevPage);
   Wire(nextPageButton, &ModeSelectUI::GoToNextPage);
@@ -104,6 +105,12 @@ void ModeSelectUI::Start() {
   Wire(keyModeLeaderboardButton, &ModeSelectUI::ShowKeyModeLeaderboard);
 }
 
+void ModeSelectUI::ShowPanel(const engine::Ref<engine::GameObject>& panel, bool shown) {
+  SetShown(panel, shown);
+  // The mode window covers the hub while its mode, expedition or arena panel shows.
+  OpenWindows::SetOpen(*this, IsShown(modeSelectPanel) || IsShown(expeditionModePanel) || IsShown(arenaModePanel));
+}
+
 bool ModeSelectUI::IsShown(const engine::Ref<engine::GameObject>& panel) const {
   engine::GameObject* go = panel.Get();
   return go && go->activeSelf();
@@ -111,7 +118,7 @@ bool ModeSelectUI::IsShown(const engine::Ref<engine::GameObject>& panel) const {
 
 void ModeSelectUI::ShowOnly(const engine::Ref<engine::GameObject>& panel) {
   for (const auto* p : {&modeSelectPanel, &expeditionModePanel, &arenaModePanel, &keyModePanel})
-    SetShown(*p, p == &panel);
+    ShowPanel(*p, p == &panel);
 }
 
 // ---- the mode panel
@@ -127,27 +134,27 @@ void ModeSelectUI::ShowModeSelectPanel() {
 }
 
 void ModeSelectUI::HideModeSelectPanel() {
-  SetShown(modeSelectPanel, false);
-  SetShown(expeditionModePanel, false);
-  SetShown(arenaModePanel, false);
-  SetShown(keyModePanel, false);
+  ShowPanel(modeSelectPanel, false);
+  ShowPanel(expeditionModePanel, false);
+  ShowPanel(arenaModePanel, false);
+  ShowPanel(keyModePanel, false);
   UpdateHighlights();
 }
 
 void ModeSelectUI::HideExpeditionModePanel() {
-  SetShown(expeditionModePanel, false);
-  SetShown(keyModePanel, false);
+  ShowPanel(expeditionModePanel, false);
+  ShowPanel(keyModePanel, false);
   ShowModeSelectPanel();
 }
 
 void ModeSelectUI::HideArenaModePanel() {
-  SetShown(arenaModePanel, false);
-  SetShown(keyModePanel, false);
-  SetShown(modeSelectPanel, true);
+  ShowPanel(arenaModePanel, false);
+  ShowPanel(keyModePanel, false);
+  ShowPanel(modeSelectPanel, true);
 }
 
 void ModeSelectUI::HideKeyModePanel() {
-  SetShown(keyModePanel, false);
+  ShowPanel(keyModePanel, false);
   ShowModeSelectPanel();
 }
 

@@ -126,6 +126,9 @@ class ModeSelectUI : public engine::Component {
  private:
   engine::Routine StartSelectedLevelRoutine();
   bool IsShown(const engine::Ref<engine::GameObject>& panel) const;
+  // Shows or hides one of the four panels and tells the open-window registry whether the window
+  // now covers the hub.
+  void ShowPanel(const engine::Ref<engine::GameObject>& panel, bool shown);
   void ShowOnly(const engine::Ref<engine::GameObject>& panel);
   // The selected key when the inventory still owns it.
   InventoryItemInstance* OwnedSelectedKey() const;

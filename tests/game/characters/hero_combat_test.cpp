@@ -2,6 +2,8 @@
 // rift affixes, the health bar, and death with each mode's ending.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/input/Input.hpp"
@@ -11,6 +13,8 @@
 #include "game/core/GameManager.hpp"
 #include "game/core/UI/SettingsPanel.hpp"
 #include "game/core/Vault.hpp"
+#include "game/world/MapContent.hpp"
+#include "game/world/MapController.hpp"
 #include "game/world/UI/DeathScreenUI.hpp"
 #include "tests/game/characters/HeroFixture.hpp"
 
@@ -275,6 +279,7 @@ TEST_F(HeroCombatTest, HealthBarShowsWholeNumbersAndSitsBehindTheInterface) {
 
 TEST_F(HeroCombatTest, InTheHubTheBarHidesWhileAWindowIsOpen) {
   engine::LogCapture quiet;  // the settings window complains about the missing audio manager
+  game::MapController::Reset();
   engine::SceneManager::Register("Hub", [](engine::World&) {});
   engine::SceneManager::Register("Battle", [](engine::World&) {});
   auto* settings = world->CreateObject("Settings")->AddComponent<game::SettingsPanel>();
@@ -283,15 +288,43 @@ TEST_F(HeroCombatTest, InTheHubTheBarHidesWhileAWindowIsOpen) {
   world->DontDestroyOnLoad(&canvas->gameObject());
   world->DontDestroyOnLoad(world->FindWithTag("MainCamera"));
   world->scenes().LoadSceneImmediate("Hub");
+  game::MapController* map = game::MapContent::Build(*world);
+  ASSERT_NE(map, nullptr);
   MakeHero({}, true);
   Step();
   ASSERT_TRUE(hero->healthBar);
   EXPECT_TRUE(hero->healthBar->activeSelf());
+
+  struct Window {
+    const char* name;
+    std::function<void()> open, close;
+  } windows[] = {
+      {"settings", [&] { settings->OpenPanel(); }, [&] { settings->ClosePanel(); }},
+      {"full map", [&] { map->ToggleMapVisibility(); }, [&] { map->ToggleMapVisibility(); }},
+  };
+  for (const Window& w : windows) {
+    SCOPED_TRACE(w.name);
+    w.open();
+    Step();
+    EXPECT_FALSE(hero->healthBar->activeSelf());
+    w.close();
+    Step();
+    EXPECT_TRUE(hero->healthBar->activeSelf());
+  }
+  // Two open at once: the bar shows again only once both are closed.
   settings->OpenPanel();
-  Step();
-  EXPECT_FALSE(hero->healthBar->activeSelf());
+  map->ToggleMapVisibility();
   settings->ClosePanel();
   Step();
+  EXPECT_FALSE(hero->healthBar->activeSelf());
+  map->ToggleMapVisibility();
+  Step();
+  EXPECT_TRUE(hero->healthBar->activeSelf());
+
+  // A window removed while open counts as closed.
+  map->ToggleMapVisibility();
+  world->Destroy(&map->gameObject());
+  Step(2);
   EXPECT_TRUE(hero->healthBar->activeSelf());
 
   world->scenes().LoadSceneImmediate("Battle");
@@ -299,6 +332,7 @@ TEST_F(HeroCombatTest, InTheHubTheBarHidesWhileAWindowIsOpen) {
   settings->OpenPanel();
   Step();
   EXPECT_TRUE(hero->healthBar->activeSelf()) << "in battle the bar always shows";
+  game::MapController::Reset();
 }
 
 TEST_F(HeroCombatTest, PreDeathStopsEverything) {
