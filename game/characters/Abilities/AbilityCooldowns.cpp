@@ -13,13 +13,36 @@ const AbilityData* AbilityCooldowns::FindData(int index, const std::vector<Abili
 bool AbilityCooldowns::SetAbilityCooldown(int index, const std::vector<AbilityData>& abilities) {
   const AbilityData* data = FindData(index, abilities);
   if (!data) return false;
-  auto modifier = abilityCooldownModifiers.find(index);
-  float factor = modifier == abilityCooldownModifiers.end() ? 1.0f : modifier->second;
-  abilityCooldownsByIndex[index] = data->cooldownTime * factor;
+  abilityCooldownsByIndex[index] = data->cooldownTime * Modifier(index);
   return true;
 }
 
 bool AbilityCooldowns::IsCoolingDown(int index) const { return Remaining(index) > 0; }
+
+void AbilityCooldowns::SetModifier(int index, float modifier) {
+  abilityCooldownModifiers[index] = modifier <= 0 ? 0.1f : modifier;
+  ++modifierGenerations[index];
+}
+
+float AbilityCooldowns::Modifier(int index) const {
+  auto it = abilityCooldownModifiers.find(index);
+  return it == abilityCooldownModifiers.end() ? 1.0f : it->second;
+}
+
+void AbilityCooldowns::ResetModifier(int index) {
+  abilityCooldownModifiers.erase(index);
+  ++modifierGenerations[index];
+}
+
+void AbilityCooldowns::ResetAllModifiers() {
+  for (const auto& [index, modifier] : abilityCooldownModifiers) ++modifierGenerations[index];
+  abilityCooldownModifiers.clear();
+}
+
+int AbilityCooldowns::ModifierGeneration(int index) const {
+  auto it = modifierGenerations.find(index);
+  return it == modifierGenerations.end() ? 0 : it->second;
+}
 
 float AbilityCooldowns::Remaining(int index) const {
   auto it = abilityCooldownsByIndex.find(index);
@@ -43,7 +66,7 @@ std::vector<int> AbilityCooldowns::Tick(float dt) {
 
 void AbilityCooldowns::Clear() {
   abilityCooldownsByIndex.clear();
-  abilityCooldownModifiers.clear();
+  ResetAllModifiers();
 }
 
 std::string AbilityCooldowns::CooldownText(float remaining) {

@@ -13,11 +13,19 @@ class AbilityCooldowns {
  public:
   std::map<int, float> abilityCooldownsByIndex;
   std::map<int, float> abilityCooldownModifiers;
+  std::map<int, int> modifierGenerations;
 
   // Remaining = the record's cooldownTime times the index's modifier (1 when none), replacing any
   // remaining time; an index without a record starts nothing. Returns whether it started.
   bool SetAbilityCooldown(int index, const std::vector<AbilityData>& abilities);
   bool IsCoolingDown(int index) const;
+  // The per-index multiplier: 0 or below is kept as 0.1; 1 when none is set. Every change bumps the
+  // index's generation, so a timed change can tell whether it is still the latest one.
+  void SetModifier(int index, float modifier);
+  float Modifier(int index) const;
+  void ResetModifier(int index);
+  void ResetAllModifiers();
+  int ModifierGeneration(int index) const;
   float Remaining(int index) const;
   // Counts every running entry down by dt; returns the indices whose display changed.
   std::vector<int> Tick(float dt);

@@ -229,8 +229,27 @@ class CharacterControls : public BaseCharacterController {
   std::vector<engine::Ref<engine::Text>> cooldownTexts;
   std::vector<int> abilityButtonIndices;  // ability index per button slot, -1 when empty
   AbilityCooldowns cooldowns;
-  void SetAbilityCooldown(int index) { cooldowns.SetAbilityCooldown(index, availableAbilities); }
+  // The highest ability index the hero knows (0 is the basic attack).
+  static constexpr int MaxAbilityIndex = 17;
+  // Starts the index's cooldown and returns its length; 0, and nothing starts, for an index
+  // without a record.
+  float SetAbilityCooldown(int index);
   bool IsAbilityCoolingDown(int index) const { return cooldowns.IsCoolingDown(index); }
+  // The first record of availableAbilities with the index, or none.
+  const AbilityData* GetAbilityByIndex(int abilityIndex) const;
+  // An ability is open while its required talent is held, so both only refill the buttons; the
+  // talent system calls them as it applies and takes back an unlock.
+  void UnlockAbility(int abilityIndex);
+  void LockAbility(int abilityIndex);
+  // A per-index multiplier of the cooldown length: 0 or below is kept as 0.1, 1 when none is set.
+  // The temporary one is removed again after `duration` seconds unless the index's modifier was
+  // changed meanwhile. Indices outside 0..MaxAbilityIndex and values that are not numbers are
+  // logged and change nothing.
+  void SetAbilityCooldownModifier(int abilityIndex, float modifier);
+  float GetAbilityCooldownModifier(int abilityIndex) const;
+  void ResetAbilityCooldownModifier(int abilityIndex);
+  void ResetAllAbilityCooldownModifiers();
+  void SetTemporaryAbilityCooldownModifier(int abilityIndex, float modifier, float duration);
   void ActivateAbilityByButtonIndex(int buttonIndex);
   void UpdateAbilityButtons();
   void UpdateCooldownDisplay(int index);
@@ -355,6 +374,9 @@ class CharacterControls : public BaseCharacterController {
   engine::Ref<engine::Component> subscribedTalents_;
   bool deathHandled_ = false;
   void FindAbilityButtonParts();
+  // False, with a log line naming the operation, for an index outside 0..MaxAbilityIndex.
+  bool KnownAbilityIndex(int abilityIndex, const char* operation) const;
+  engine::Routine TemporaryCooldownModifier(int abilityIndex, int generation, float duration);
   std::map<int, std::shared_ptr<IAbility>> abilities_;
   std::map<int, std::shared_ptr<IModifiableAbility>> modifiableAbilities_;
 };

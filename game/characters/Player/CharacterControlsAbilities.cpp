@@ -4,6 +4,10 @@
 // hit moment, the ability instances and the registry of those whose numbers talents change, the
 // buttons' contents and cooldowns (their look is SkillButtonsLayout's), and the summon buff's
 // indicator.
+#include <cmath>
+
+#include "engine/core/Format.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/ParticleSystem.hpp"
@@ -44,6 +48,71 @@ bool CharacterControls::IsAbilityUnlocked(int index) const {
   if (!data || data->requiredTalentID.empty() || grantAllAbilities) return true;
   TalentManager* talents = TalentManager::Instance();
   return talents && talents->IsTalentUnlocked(data->requiredTalentID);
+}
+
+bool CharacterControls::KnownAbilityIndex(int abilityIndex, const char* operation) const {
+  if (abilityIndex >= 0 && abilityIndex <= MaxAbilityIndex) return true;
+  engine::Log::Warning(engine::Format("CharacterControls.{0}: no ability has the index {1}", operation, abilityIndex),
+                       &gameObject());
+  return false;
+}
+
+const AbilityData* CharacterControls::GetAbilityByIndex(int abilityIndex) const {
+  if (!KnownAbilityIndex(abilityIndex, "GetAbilityByIndex")) return nullptr;
+  return AbilityCooldowns::FindData(abilityIndex, availableAbilities);
+}
+
+void CharacterControls::UnlockAbility(int abilityIndex) {
+  if (KnownAbilityIndex(abilityIndex, "UnlockAbility")) UpdateAbilityButtons();
+}
+
+void CharacterControls::LockAbility(int abilityIndex) {
+  if (KnownAbilityIndex(abilityIndex, "LockAbility")) UpdateAbilityButtons();
+}
+
+float CharacterControls::SetAbilityCooldown(int index) {
+  return cooldowns.SetAbilityCooldown(index, availableAbilities) ? cooldowns.Remaining(index) : 0.0f;
+}
+
+void CharacterControls::SetAbilityCooldownModifier(int abilityIndex, float modifier) {
+  if (!KnownAbilityIndex(abilityIndex, "SetAbilityCooldownModifier")) return;
+  if (std::isnan(modifier)) {
+    engine::Log::Warning(engine::Format("CharacterControls.SetAbilityCooldownModifier: index {0} was given no number",
+                                        abilityIndex),
+                         &gameObject());
+    return;
+  }
+  cooldowns.SetModifier(abilityIndex, modifier);
+}
+
+float CharacterControls::GetAbilityCooldownModifier(int abilityIndex) const {
+  if (!KnownAbilityIndex(abilityIndex, "GetAbilityCooldownModifier")) return 1.0f;
+  return cooldowns.Modifier(abilityIndex);
+}
+
+void CharacterControls::ResetAbilityCooldownModifier(int abilityIndex) {
+  if (KnownAbilityIndex(abilityIndex, "ResetAbilityCooldownModifier")) cooldowns.ResetModifier(abilityIndex);
+}
+
+void CharacterControls::ResetAllAbilityCooldownModifiers() { cooldowns.ResetAllModifiers(); }
+
+void CharacterControls::SetTemporaryAbilityCooldownModifier(int abilityIndex, float modifier, float duration) {
+  if (!KnownAbilityIndex(abilityIndex, "SetTemporaryAbilityCooldownModifier")) return;
+  if (std::isnan(modifier) || !(duration >= 0)) {
+    engine::Log::Warning(engine::Format("CharacterControls.SetTemporaryAbilityCooldownModifier: index {0} was given "
+                                        "modifier {1} for {2} s",
+                                        abilityIndex, modifier, duration),
+                         &gameObject());
+    return;
+  }
+  cooldowns.SetModifier(abilityIndex, modifier);
+  StartRoutine(TemporaryCooldownModifier(abilityIndex, cooldowns.ModifierGeneration(abilityIndex), duration));
+}
+
+engine::Routine CharacterControls::TemporaryCooldownModifier(int abilityIndex, int generation, float duration) {
+  co_await engine::WaitSeconds{duration};
+  // A later change of the same index (another modifier, a reset) is its own and stays.
+  if (cooldowns.ModifierGeneration(abilityIndex) == generation) cooldowns.ResetModifier(abilityIndex);
 }
 
 void CharacterControls::ActivateAbilityByButtonIndex(int buttonIndex) {

@@ -239,11 +239,17 @@ void TalentManager::ResetAllTalents() {
   ++talentResetCount_;
 
   int64_t refund = 0;
+  CharacterControls* player = FindPlayer();
   for (const std::string& id : catalogueOrder_) {
     int level = GetTalentCurrentLevel(id);
     const TalentData* talent = GetTalentData(id);
     if (!talent || level < 1) continue;
-    for (int n = 1; n <= std::min(level, talent->MaxLevel()); ++n) refund += talent->Level(n)->cost;
+    for (int n = 1; n <= std::min(level, talent->MaxLevel()); ++n) {
+      refund += talent->Level(n)->cost;
+      if (!player) continue;
+      for (const TalentEffect& e : talent->Level(n)->effects)
+        if (e.effectType == TalentEffectType::UnlockPlayerAbility) player->LockAbility(e.targetPlayerAbilityIndex);
+    }
   }
   int refunded = static_cast<int>(std::min<int64_t>(refund, INT_MAX));
   AnalyticsEvents::TalentsReset(cost, talentResetCount_, refunded);
@@ -268,7 +274,7 @@ void TalentManager::ApplyLevelToPlayer(const TalentData& talent, int levelNumber
     switch (e.effectType) {
       case TalentEffectType::UnlockPlayerAbility:
         // Availability is the ability's required talent being held: only the buttons change.
-        player->UpdateAbilityButtons();
+        player->UnlockAbility(e.targetPlayerAbilityIndex);
         break;
       case TalentEffectType::ModifyPlayerAbilityStat:
         if (IModifiableAbility* ability = player->GetModifiableAbility(e.targetPlayerAbilityIndex))
