@@ -25,27 +25,19 @@ void FieryTrailController::Initialize(float duration, float tickDamage, float in
 void FieryTrailController::OnTriggerStay2D(engine::Collider2D* other) {
   BaseCharacterController* character = HazardTargets::TargetOf(other);
   if (!character) return;
-  std::erase_if(targetsInPatch, [](const Entry& e) { return !e.character; });
   const double now = world().time().time;
-  auto it = std::find_if(targetsInPatch.begin(), targetsInPatch.end(),
-                         [&](const Entry& e) { return e.character.Get() == character; });
-  if (it != targetsInPatch.end() && now < it->nextHitTime) return;
+  // A patch burns on contact, then once a tick while the character stays.
+  CharacterTicks::Entry* entry = targetsInPatch.Find(character);
+  if (entry && now < entry->nextTime) return;
   if (character->IsDead()) {
-    if (it != targetsInPatch.end()) targetsInPatch.erase(it);
+    if (entry) targetsInPatch.Remove(character);
     return;
   }
-  if (it == targetsInPatch.end()) {
-    targetsInPatch.push_back({character, 0});
-    it = targetsInPatch.end() - 1;
-  }
-  it->nextHitTime = now + tickInterval;
+  if (!entry) entry = &targetsInPatch.Add(character, 0);
+  entry->nextTime = now + tickInterval;
   character->TakeDamage(damagePerTick, damageDealer.Get(), false);
 }
 
-void FieryTrailController::OnTriggerExit2D(engine::Collider2D* other) {
-  if (!other) return;
-  auto* character = other->gameObject().GetComponent<BaseCharacterController>();
-  std::erase_if(targetsInPatch, [&](const Entry& e) { return !e.character || e.character.Get() == character; });
-}
+void FieryTrailController::OnTriggerExit2D(engine::Collider2D* other) { targetsInPatch.Forget(other); }
 
 }  // namespace game

@@ -6,6 +6,13 @@
 // fights in melee or shoots and, when ranged, keeps its distance; it takes the status effects the
 // hero's abilities and the allies put on it; and its death pays the drops and rewards, reports the
 // kill and removes the object.
+//
+// The class is one component, its code in five files along its four parts: MobController.cpp
+// (start, target choice, paths, movement, retreat and attacks), MobControllerStatus.cpp (slows,
+// roots, stuns, knockback pauses, damage amplification and damage intake), MobControllerAbilities.cpp
+// (elite affixes, boss abilities and summoned demons), MobControllerDeath.cpp (the pre-death and
+// death steps, the level victories) and MobControllerLoot.cpp (drops, gold and resources).
+#include <algorithm>
 #include <map>
 #include <memory>
 #include <optional>
@@ -18,11 +25,15 @@
 #include "game/characters/AnimationState.hpp"
 #include "game/characters/BaseCharacterController.hpp"
 #include "game/enemies/BossAbilityType.hpp"
+#include "game/core/Managers/SoundType.hpp"
 #include "game/enemies/BossResourceDrop.hpp"
+#include "game/enemies/DamageAmpList.hpp"
+#include "game/enemies/DropTier.hpp"
 #include "game/enemies/EliteAffix.hpp"
 #include "game/enemies/Grid.hpp"
 #include "game/enemies/Pathfinding.hpp"
 #include "game/enemies/RarityChances.hpp"
+#include "game/enemies/SlowList.hpp"
 
 namespace engine {
 class AnimatorController;
@@ -39,19 +50,8 @@ enum class Rarity;
 
 class MobController : public BaseCharacterController {
  public:
-  // One active slow. Source is an identity only (compared, never read).
-  struct SlowEffect {
-    float Factor = 1;
-    double EndTime = 0;
-    const void* Source = nullptr;
-    engine::Ref<engine::GameObject> EffectInstance;
-  };
-  // One active damage-taken amplification; all applications without a source share one record.
-  struct DamageAmpEffect {
-    float Multiplier = 1;
-    double EndTime = 0;
-    const void* Source = nullptr;
-  };
+  using SlowEffect = game::SlowEffect;
+  using DamageAmpEffect = game::DamageAmpEffect;
 
   static constexpr float SLOW_CHECK_INTERVAL = 0.25f;
   static constexpr float DAMAGE_AMP_CHECK_INTERVAL = 0.25f;
@@ -111,7 +111,7 @@ class MobController : public BaseCharacterController {
   // ---------------------------------------------------------------- status effects
   bool isImmobilized = false;
   bool isStunned = false;
-  std::vector<SlowEffect> activeSlows;
+  SlowList activeSlows;
   engine::RoutineHandle slowManagementCoroutine;
   bool isRecoveringFromKnockback = false;
   engine::RoutineHandle knockbackRecoveryCoroutine;
@@ -120,7 +120,7 @@ class MobController : public BaseCharacterController {
   std::string stunEffectPrefab;
   std::string damageAmpIndicatorPrefab;
   engine::Ref<engine::GameObject> currentDamageAmpIndicatorInstance;
-  std::vector<DamageAmpEffect> activeDamageAmps;
+  DamageAmpList activeDamageAmps;
   engine::RoutineHandle damageAmpManagementCoroutine;
   bool isSlowed = false;
   // The unslowed speed; taken from moveSpeed the first time it is needed.
@@ -289,7 +289,9 @@ class MobController : public BaseCharacterController {
                                  const std::string& explosionPrefab, const TilemapList* commonObstacles,
                                  float healthMultiplier, float damageMultiplier, float speedMultiplier);
   void ApplyVampiricHeal(float damageDealt);
-  bool HasAffix(EliteAffix affix) const;
+  bool HasAffix(EliteAffix affix) const {
+    return isElite && std::find(activeAffixes.begin(), activeAffixes.end(), affix) != activeAffixes.end();
+  }
 
   // ---------------------------------------------------------------- death, loot and gold
   void PreDeath() override;
@@ -315,7 +317,9 @@ class MobController : public BaseCharacterController {
   void Update() override;
 
  private:
-  // behaviour
+  static void PlaySoundAt(SoundType type, engine::Vector3 at);
+
+  // behaviour (MobController.cpp)
   engine::Routine UpdatePath();
   void RestartPathRefresh();
   bool SearchPath(engine::Vector2 goal);
@@ -328,6 +332,8 @@ class MobController : public BaseCharacterController {
   void PathStep(float dt);
   engine::Vector2 Position2D() const;
   BaseCharacterController* TargetCharacter() const;
+
+  // elites, bosses and demons (MobControllerAbilities.cpp)
   void HandleFieryTrail(float dt);
   void HandleTeleport(float dt);
   void HandleBossAbilities(float dt);
@@ -338,8 +344,9 @@ class MobController : public BaseCharacterController {
   engine::Vector3 AbilitySpot(float depth) const;
   engine::Routine LightningStorm(std::string strikePrefab);
   void HandleSummonedDemonBehavior(float dt);
+  void HandleExplosiveAffix();
 
-  // status effects
+  // status effects (MobControllerStatus.cpp)
   void RecomputeSpeed();
   void RestoreSpeed();
   void EnsureBaseSpeed();
@@ -353,14 +360,16 @@ class MobController : public BaseCharacterController {
   engine::Routine StunTimer(float seconds);
   engine::Routine KnockbackRecovery(float duration);
 
-  // death
+  // death (MobControllerDeath.cpp)
   void StartDeathFallback();
   engine::Routine DeathFallback(float seconds);
   float DyingClipLength() const;
-  void ReportDeathProgress();
   void RiftVictory();
   void ExpeditionVictory();
-  void HandleExplosiveAffix();
+
+  // loot (MobControllerLoot.cpp)
+  // The drop tier of this enemy: boss in a rift, boss, elite or normal.
+  DropTier CurrentDropTier(bool keyMode) const;
   void ScaleLootToLevel(int level);
   void DropEquipment(const RarityChances& chances, engine::Vector3 at);
   void DropPotion(float chance, engine::Vector3 at);

@@ -36,23 +36,17 @@ void PoisonPoolController::OnTriggerStay2D(engine::Collider2D* other) {
   if (!character || character->IsDead()) return;
   const double now = world().time().time;
   const float interval = tickInterval > 0 ? tickInterval : 0.1f;
-  std::erase_if(targetsInPool, [](const Entry& e) { return !e.character; });
-  auto it = std::find_if(targetsInPool.begin(), targetsInPool.end(),
-                         [&](const Entry& e) { return e.character.Get() == character; });
-  if (it == targetsInPool.end()) {
+  CharacterTicks::Entry* entry = targetsInPool.Find(character);
+  if (!entry) {
     // As a damage-over-time would: the first tick one interval after stepping in.
-    targetsInPool.push_back({character, now + interval});
+    targetsInPool.Add(character, now + interval);
     return;
   }
-  if (now < it->nextTickTime) return;
-  it->nextTickTime = std::max(it->nextTickTime + interval, now);
+  if (now < entry->nextTime) return;
+  entry->nextTime = std::max(entry->nextTime + interval, now);
   character->TakeDamage(scaledDamagePerTick, &gameObject(), false);
 }
 
-void PoisonPoolController::OnTriggerExit2D(engine::Collider2D* other) {
-  if (!other) return;
-  auto* character = other->gameObject().GetComponent<BaseCharacterController>();
-  std::erase_if(targetsInPool, [&](const Entry& e) { return !e.character || e.character.Get() == character; });
-}
+void PoisonPoolController::OnTriggerExit2D(engine::Collider2D* other) { targetsInPool.Forget(other); }
 
 }  // namespace game

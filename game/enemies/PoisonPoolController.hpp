@@ -1,10 +1,9 @@
 #pragma once
 // A poison pool dropped at the hero in rifts with the PoisonPoolsOnHit affix: the hero or an ally
 // standing in it takes poison every tick until the pool dries up.
-#include <vector>
-
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "game/enemies/CharacterTicks.hpp"
 
 namespace engine {
 class Collider2D;
@@ -18,11 +17,6 @@ class PoisonPoolController : public engine::Component {
  public:
   static constexpr float KeyLevelDamageGrowth = 1.08f;
 
-  struct Entry {
-    engine::Ref<BaseCharacterController> character;
-    double nextTickTime = 0;
-  };
-
   float damagePerTick = 3;
   float tickInterval = 0.5f;
   float poolDuration = 5;
@@ -30,7 +24,7 @@ class PoisonPoolController : public engine::Component {
   int playerLayer = -1;
   int calledLayer = -1;
   float scaledDamagePerTick = 3;
-  std::vector<Entry> targetsInPool;
+  CharacterTicks targetsInPool;
 
   void Awake() override;
   void Start() override;
