@@ -16,14 +16,21 @@
 
 namespace autoplay {
 
-HeadlessGame::HeadlessGame(uint32_t seed) {
-  // A fresh folder of our own under the system's temp folder: the run's save, preferences and
-  // analytics go there and away with it.
+HeadlessGame::HeadlessGame(uint32_t seed, std::filesystem::path userDir) {
   std::error_code ec;
-  folder_ = std::filesystem::temp_directory_path(ec) /
-            ("riftwarden_autoplay_" + std::to_string(::getpid()) + "_" + std::to_string(seed));
-  std::filesystem::remove_all(folder_, ec);
+  if (!userDir.empty()) {
+    // The caller's folder: whatever it holds is the caller's, so nothing in it is removed.
+    folder_ = std::move(userDir);
+    keepFolder_ = true;
+  } else {
+    // A fresh folder of our own under the system's temp folder: the run's save, preferences and
+    // analytics go there and away with it.
+    folder_ = std::filesystem::temp_directory_path(ec) /
+              ("riftwarden_autoplay_" + std::to_string(::getpid()) + "_" + std::to_string(seed));
+    std::filesystem::remove_all(folder_, ec);
+  }
   std::filesystem::create_directories(folder_, ec);
+  if (ec) engine::Log::Error("autoplay: cannot create the user folder '" + folder_.string() + "': " + ec.message());
   engine::UserData::SetFolder(folder_);
   engine::PreferencesStore::Open(folder_ / "preferences.json");
   // No cloud: sign-in fails and the game keeps its local copy, as on a machine without one.
@@ -38,6 +45,7 @@ HeadlessGame::HeadlessGame(uint32_t seed) {
 
 HeadlessGame::~HeadlessGame() {
   world_.reset();
+  if (keepFolder_) return;
   std::error_code ec;
   std::filesystem::remove_all(folder_, ec);
 }

@@ -1,7 +1,7 @@
 #pragma once
 // The real game without a window or sound, as the app runs it: the engine's input and UI modules,
-// the game's content, the first scene; a throwaway user folder and offline game services, so a run
-// never touches the player's own save.
+// the game's content, the first scene; offline game services and a user folder of the run's own
+// (a throwaway one unless the caller names one to keep), so a run never touches the player's own save.
 #include <cstdint>
 #include <filesystem>
 #include <memory>
@@ -15,7 +15,9 @@ class HeadlessGame {
  public:
   static constexpr float kFrameSeconds = 1.0f / 60.0f;
 
-  explicit HeadlessGame(uint32_t seed);
+  // With an empty `userDir` the run's save, preferences and analytics go to a temp folder that is
+  // removed with the game; a named folder is created when missing and left in place for inspection.
+  explicit HeadlessGame(uint32_t seed, std::filesystem::path userDir = {});
   ~HeadlessGame();
   HeadlessGame(const HeadlessGame&) = delete;
   HeadlessGame& operator=(const HeadlessGame&) = delete;
@@ -31,6 +33,7 @@ class HeadlessGame {
 
  private:
   std::filesystem::path folder_;
+  bool keepFolder_ = false;
   std::unique_ptr<engine::World> world_;
   uint64_t frames_ = 0;
   std::string error_;

@@ -1,11 +1,12 @@
-// autoplay --mode expedition --levels N --seed S
-// autoplay --mode arena --waves N [--prepare L] --seed S
+// autoplay --mode expedition --levels N --seed S [--user-dir DIR]
+// autoplay --mode arena --waves N [--prepare L] --seed S [--user-dir DIR]
 // Plays the real game headless with a scripted player from the hub through the portal and the mode
 // window into expedition levels 1 to N (one line per level), or through L expedition runs (5 by
 // default: levels 1, 2 and 3, then level 3 again) and then into an arena run that retreats after
 // wave N (one line for the run, with the record the save holds), and back to the hub. Exit
 // status 0 when everything was cleared, 1 when the game stopped making progress, a frame failed, a
-// level could not be cleared or the record was not saved, 2 for a bad command line.
+// level could not be cleared or the record was not saved, 2 for a bad command line. With
+// --user-dir the run's save, preferences and analytics are kept in DIR for inspection.
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -19,8 +20,10 @@ namespace {
 
 int Usage(const char* message) {
   std::fprintf(stderr,
-               "autoplay: %s\nusage: autoplay --mode expedition --levels N (1..50) --seed S [--verbose]\n"
-               "       autoplay --mode arena --waves N (1..1000) [--prepare L (0..50)] --seed S [--verbose]\n",
+               "autoplay: %s\nusage: autoplay --mode expedition --levels N (1..50) --seed S [--user-dir DIR] "
+               "[--verbose]\n"
+               "       autoplay --mode arena --waves N (1..1000) [--prepare L (0..50)] --seed S [--user-dir DIR] "
+               "[--verbose]\n",
                message);
   return 2;
 }
@@ -39,6 +42,7 @@ int main(int argc, char** argv) {
   std::string mode = "expedition";
   long levels = 1, waves = 0, prepare = 5, seed = 1;
   bool verbose = false;
+  std::string userDir;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -52,6 +56,9 @@ int main(int argc, char** argv) {
       if (!ParseInt(argv[++i], 0, 50, prepare)) return Usage("--prepare takes a number from 0 to 50");
     } else if (arg == "--seed" && hasValue) {
       if (!ParseInt(argv[++i], 0, 2147483647L, seed)) return Usage("--seed takes a number from 0 to 2147483647");
+    } else if (arg == "--user-dir" && hasValue) {
+      userDir = argv[++i];
+      if (userDir.empty()) return Usage("--user-dir takes a folder");
     } else if (arg == "--verbose") {
       verbose = true;
     } else {
@@ -63,7 +70,7 @@ int main(int argc, char** argv) {
   if (arena && waves == 0) return Usage("--mode arena needs --waves N");
   engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
 
-  autoplay::HeadlessGame game(static_cast<uint32_t>(seed));
+  autoplay::HeadlessGame game(static_cast<uint32_t>(seed), userDir);
   if (!game.Start()) {
     std::fprintf(stderr, "autoplay: the first scene could not be built\n");
     return 1;
