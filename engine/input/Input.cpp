@@ -188,15 +188,28 @@ bool Input::anyKeyDown() { return !S().down.empty() || S().primaryDown; }
 bool Input::anyKey() { return !S().held.empty() || S().primary >= 0; }
 const std::string& Input::inputString() { return S().text; }
 
+const Input::AxisKeys& Input::KeysOfAxis(std::string_view axis) {
+  static const AxisKeys horizontal{{"d", "right"}, {"a", "left"}};
+  static const AxisKeys vertical{{"w", "up"}, {"s", "down"}};
+  static const AxisKeys none;
+  if (axis == "Horizontal") return horizontal;
+  if (axis == "Vertical") return vertical;
+  return none;
+}
+
 float Input::GetAxisRaw(std::string_view axis) {
-  auto held = [](const char* k) { return S().held.count(k) > 0; };
-  if (axis == "Horizontal")
-    return static_cast<float>((held("d") || held("right") ? 1 : 0) - (held("a") || held("left") ? 1 : 0));
-  if (axis == "Vertical")
-    return static_cast<float>((held("w") || held("up") ? 1 : 0) - (held("s") || held("down") ? 1 : 0));
-  if (S().unknownAxesLogged.insert(std::string(axis)).second)
-    Log::Error("Input::GetAxis: unknown axis '" + std::string(axis) + "' (known: Horizontal, Vertical); reads 0");
-  return 0;
+  if (axis != "Horizontal" && axis != "Vertical") {
+    if (S().unknownAxesLogged.insert(std::string(axis)).second)
+      Log::Error("Input::GetAxis: unknown axis '" + std::string(axis) + "' (known: Horizontal, Vertical); reads 0");
+    return 0;
+  }
+  auto anyHeld = [](const std::vector<std::string>& keys) {
+    for (const std::string& k : keys)
+      if (S().held.count(k)) return 1;
+    return 0;
+  };
+  const AxisKeys& keys = KeysOfAxis(axis);
+  return static_cast<float>(anyHeld(keys.positive) - anyHeld(keys.negative));
 }
 
 float Input::GetAxis(std::string_view axis) { return GetAxisRaw(axis); }

@@ -64,6 +64,11 @@ class Input {
   // Opposite keys cancel. Unknown axis names log once and read 0.
   static float GetAxis(std::string_view axis);
   static float GetAxisRaw(std::string_view axis);
+  // The keys that drive an axis (by their canonical names); empty lists for an unknown axis.
+  struct AxisKeys {
+    std::vector<std::string> positive, negative;
+  };
+  static const AxisKeys& KeysOfAxis(std::string_view axis);
 
   // Canonical form of a key name (lower case, aliases resolved).
   static std::string NormalizeKey(std::string_view key);

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "game/characters/Player/Controls.hpp"
 #include "game/items/Data/EquipmentSlotType.hpp"
 #include "game/items/Data/StatType.hpp"
 #include "game/items/Data/WeaponCategory.hpp"
@@ -18,7 +19,7 @@ class ItemData;
 
 class TrainingLoadout : public engine::Component {
  public:
-  static constexpr const char* CycleKey = "q";
+  static constexpr const char* CycleKey = Controls::CycleWeaponKey;
 
   WeaponCategory weapon = WeaponCategory::Sword;
   float weaponDamage = 15;

@@ -103,6 +103,11 @@ int SdlPlatform::PixelPerfectScale(int drawableWidth, int drawableHeight, int re
   return std::max(1, std::min(drawableWidth / referenceWidth, drawableHeight / referenceHeight));
 }
 
+const std::vector<SdlPlatform::KeyChord>& SdlPlatform::FullscreenKeys() {
+  static const std::vector<KeyChord> keys = {{"f11", false}, {"return", true}, {"keypad enter", true}};
+  return keys;
+}
+
 std::string SdlPlatform::KeyName(int scancode) {
   std::string name = SDL_GetScancodeName(static_cast<SDL_Scancode>(scancode));
   for (char& c : name) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -219,9 +224,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, World& world) {
       return;
     case SDL_KEYDOWN: {
       // Fullscreen toggles belong to the platform, not to the game.
-      SDL_Scancode sc = e.key.keysym.scancode;
-      bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
-      if (sc == SDL_SCANCODE_F11 || (alt && (sc == SDL_SCANCODE_RETURN || sc == SDL_SCANCODE_KP_ENTER))) {
+      const std::string key = KeyName(e.key.keysym.scancode);
+      const bool alt = (e.key.keysym.mod & KMOD_ALT) != 0;
+      for (const KeyChord& chord : FullscreenKeys()) {
+        if (chord.key != key || (chord.alt && !alt)) continue;
         if (!e.key.repeat) ToggleFullscreen();
         return;
       }

@@ -6,6 +6,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "engine/input/InputEvent.hpp"
 
@@ -50,6 +51,13 @@ class SdlPlatform {
 
   void SetFullscreen(bool on);
   void ToggleFullscreen() { SetFullscreen(!fullscreen_); }
+  // The keys that switch fullscreen (engine key names, with Alt held or not). The platform keeps
+  // them: the game never sees these presses.
+  struct KeyChord {
+    std::string key;
+    bool alt = false;
+  };
+  static const std::vector<KeyChord>& FullscreenKeys();
   bool fullscreen() const { return fullscreen_; }
 
   // Drawable size in pixels (may differ from the window size on high-density screens).

@@ -8,6 +8,7 @@
 #include "engine/render/Camera.hpp"
 #include "engine/ui/EventSystem.hpp"
 #include "game/characters/Abilities/AbilityUIManager.hpp"
+#include "game/characters/Player/Controls.hpp"
 #include "game/characters/Player/JoysctickDirection.hpp"
 #include "game/core/GameManager.hpp"
 
@@ -32,7 +33,7 @@ void InputHandler::Update() {
   lastMove_ = move;
   OnMoveInput(move);
 
-  if (Input::GetKeyDown("space")) OnAttackInput();
+  if (Input::GetKeyDown(Controls::AttackKey)) OnAttackInput();
 
   if (Input::GetMouseButtonDown(0)) {
     EventSystem* events = EventSystem::current();
@@ -47,8 +48,8 @@ void InputHandler::Update() {
 
   if (AbilityUIManager* abilities = abilityUIManager.Get()) {
     // Key n presses the n-th skill button, whose slot index is n - 1.
-    for (int key = 1; key <= 6; ++key)
-      if (Input::GetKeyDown(std::to_string(key))) abilities->OnAbilityButtonClicked(key - 1);
+    for (int key = 1; key <= Controls::SkillKeyCount; ++key)
+      if (Input::GetKeyDown(Controls::SkillKey(key))) abilities->OnAbilityButtonClicked(key - 1);
   }
 }
 

@@ -14,7 +14,7 @@ class JoysctickDirection;
 class InputHandler : public engine::Component {
  public:
   engine::Event<engine::Vector2> OnMoveInput;  // every frame, zero at rest
-  engine::Event<> OnAttackInput;               // the Space key went down
+  engine::Event<> OnAttackInput;               // the attack key (Controls) went down
   engine::Event<int> OnAbilityInput;           // never raised here: the keys go to the button manager
   engine::Event<engine::Vector2> OnTapInput;   // world point of a tap that missed the UI
 
