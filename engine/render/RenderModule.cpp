@@ -152,7 +152,8 @@ void RenderModule::OnRender(World& world) {
     device.SetClip(std::nullopt);
   }
 
-  for (const std::string& path : screenshotPaths_) Screenshot::Save(device, path);
+  for (const std::string& path : screenshotPaths_)
+    if (!Screenshot::Save(device, path)) ++failedScreenshots_;
   screenshotPaths_.clear();
   beforePresent(device);
   if (presentEachFrame) device.Present();

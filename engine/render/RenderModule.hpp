@@ -48,6 +48,8 @@ class RenderModule : public WorldModule {
   Event<RenderDevice&> beforePresent;
   // Saves the next frame as a PNG (before it is presented).
   void RequestScreenshot(std::string path);
+  // Requested screenshots that could not be saved, since the module was made.
+  int failedScreenshots() const { return failedScreenshots_; }
 
   // Draws one camera now into its target (Camera::Render).
   void RenderCamera(World& world, Camera& camera);
@@ -83,6 +85,7 @@ class RenderModule : public WorldModule {
   OverlayToken nextToken_ = 1;
   std::vector<Entry> entries_;  // every drawable renderer this frame, sorted
   std::vector<std::string> screenshotPaths_;
+  int failedScreenshots_ = 0;
   FrameStats stats_;
 };
 

@@ -24,6 +24,12 @@ namespace engine {
 namespace {
 constexpr int kMaxAutomatedFrames = 10'000'000;
 
+std::optional<std::string> Setting(const char* name) {
+  const char* v = std::getenv(name);
+  if (!v || !*v) return std::nullopt;
+  return std::string(v);
+}
+
 bool EndsWithPng(const std::string& path) {
   if (path.size() < 4) return false;
   std::string tail = path.substr(path.size() - 4);
@@ -53,22 +59,27 @@ void StepSafely(World& world, float dt) {
 
 AppAutomation AppAutomation::FromEnvironment() {
   AppAutomation a;
-  if (const char* frames = std::getenv("RIFTWARDEN_FRAMES"); frames && *frames) {
+  auto fail = [&a](std::string why) {
+    Log::Error(why);
+    if (a.error.empty()) a.error = std::move(why);
+  };
+  if (auto frames = Setting("RIFTWARDEN_FRAMES")) {
+    const char* text = frames->c_str();
     char* end = nullptr;
     errno = 0;
-    long n = std::strtol(frames, &end, 10);
-    if (errno != 0 || end == frames || *end != '\0' || n < 1 || n > kMaxAutomatedFrames)
-      Log::Warning(std::string("RIFTWARDEN_FRAMES='") + frames + "' is not a frame count from 1 to " +
-                   std::to_string(kMaxAutomatedFrames) + "; running until quit");
+    long n = std::strtol(text, &end, 10);
+    if (errno != 0 || end == text || *end != '\0' || n < 1 || n > kMaxAutomatedFrames)
+      fail("RIFTWARDEN_FRAMES='" + *frames + "' is not a frame count from 1 to " +
+           std::to_string(kMaxAutomatedFrames));
     else
       a.frames = static_cast<int>(n);
   }
-  if (const char* shot = std::getenv("RIFTWARDEN_SCREENSHOT"); shot && *shot) {
+  if (auto shot = Setting("RIFTWARDEN_SCREENSHOT")) {
     // Only ever writes a picture file: anything else is refused rather than overwritten.
-    if (EndsWithPng(shot))
-      a.screenshotPath = shot;
+    if (EndsWithPng(*shot))
+      a.screenshotPath = *shot;
     else
-      Log::Warning(std::string("RIFTWARDEN_SCREENSHOT='") + shot + "' does not end in .png; no screenshot");
+      fail("RIFTWARDEN_SCREENSHOT='" + *shot + "' does not end in .png; no screenshot is written");
   }
   return a;
 }
@@ -76,6 +87,7 @@ AppAutomation AppAutomation::FromEnvironment() {
 int App::Run(const AppConfig& config) { return Run(config, AppAutomation::FromEnvironment()); }
 
 int App::Run(const AppConfig& config, const AppAutomation& automation) {
+  if (!automation.error.empty()) return kExitBadSetting;  // already logged
   SdlPlatform platform;
   SdlPlatform::Options options;
   options.title = config.title;
@@ -83,6 +95,7 @@ int App::Run(const AppConfig& config, const AppAutomation& automation) {
   options.height = config.height;
   if (!platform.Init(options)) return 1;
 
+  bool screenshotFailed = false;
   {
     World world;
     auto* render = world.AddModule<RenderModule>(platform.device());
@@ -126,8 +139,13 @@ int App::Run(const AppConfig& config, const AppAutomation& automation) {
       render->RequestScreenshot(automation.screenshotPath);
       render->RenderFrame(world);
     }
+    screenshotFailed = render->failedScreenshots() > 0;
   }
   TextureCache::Reset();
+  if (screenshotFailed) {
+    Log::Error("The screenshot '" + automation.screenshotPath + "' could not be written; the run counts as failed");
+    return kExitScreenshotFailed;
+  }
   return 0;
 }
 

@@ -4,6 +4,11 @@
 #include <SDL.h>
 #include <SDL_image.h>
 
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
 #include <cstring>
 
 #include "engine/core/Log.hpp"
@@ -48,8 +53,34 @@ bool SaveImageFile(const std::string& path, const ImageData& image) {
     Log::Error("Picture for '" + path + "' could not be prepared: " + SDL_GetError());
     return false;
   }
-  bool ok = IMG_SavePNG(surface, path.c_str()) == 0;
+  // Opened without following a symbolic link: a link named like the picture must not redirect the
+  // write onto another file.
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, 0644);
+  if (fd < 0) {
+    const int err = errno;
+    Log::Error("Picture '" + path + "' could not be opened for writing: " +
+               (err == ELOOP ? std::string("it is a symbolic link") : std::string(std::strerror(err))));
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  FILE* file = ::fdopen(fd, "wb");
+  SDL_RWops* out = file ? SDL_RWFromFP(file, SDL_TRUE) : nullptr;
+  if (!out) {
+    Log::Error("Picture '" + path + "' could not be opened for writing: " + SDL_GetError());
+    if (file)
+      std::fclose(file);
+    else
+      ::close(fd);
+    SDL_FreeSurface(surface);
+    return false;
+  }
+  bool ok = IMG_SavePNG_RW(surface, out, 0) == 0;
   if (!ok) Log::Error("Picture '" + path + "' could not be written: " + IMG_GetError());
+  // Closing flushes the last bytes: a full disk shows here.
+  if (SDL_RWclose(out) != 0 && ok) {
+    ok = false;
+    Log::Error("Picture '" + path + "' could not be written: " + SDL_GetError());
+  }
   SDL_FreeSurface(surface);
   return ok;
 }

@@ -21,7 +21,7 @@ class SdlRenderDevice;
 class SdlPlatform {
  public:
   struct Options {
-    std::string title = "Riftwarden";
+    std::string title;
     int width = 1280;
     int height = 720;
     bool vsync = true;

@@ -80,23 +80,68 @@ TEST(AppTest, AutomationSettingsAcceptOnlySaneValues) {
     const char* shot;
     std::optional<int> wantFrames;
     std::string wantShot;
+    bool wantError;
   };
   const Case cases[] = {
-      {"30", "out.png", 30, "out.png"},
-      {"1", "A/B.PNG", 1, "A/B.PNG"},
-      {"0", nullptr, std::nullopt, ""},
-      {"-4", nullptr, std::nullopt, ""},
-      {"12abc", nullptr, std::nullopt, ""},
-      {"99999999999999", nullptr, std::nullopt, ""},
-      {nullptr, "/etc/passwd", std::nullopt, ""},  // only picture files are written
+      {"30", "out.png", 30, "out.png", false},
+      {"1", "A/B.PNG", 1, "A/B.PNG", false},
+      {nullptr, nullptr, std::nullopt, "", false},
+      {"", "", std::nullopt, "", false},  // empty counts as unset
+      {"0", nullptr, std::nullopt, "", true},
+      {"-4", nullptr, std::nullopt, "", true},
+      {"12abc", nullptr, std::nullopt, "", true},
+      {"99999999999999", nullptr, std::nullopt, "", true},
+      {nullptr, "/etc/passwd", std::nullopt, "", true},  // only picture files are written
   };
   for (const Case& c : cases) {
     ScopedEnv frames("RIFTWARDEN_FRAMES", c.frames);
     ScopedEnv shot("RIFTWARDEN_SCREENSHOT", c.shot);
     engine::AppAutomation a = engine::AppAutomation::FromEnvironment();
-    EXPECT_EQ(a.frames, c.wantFrames) << (c.frames ? c.frames : "-");
-    EXPECT_EQ(a.screenshotPath, c.wantShot) << (c.shot ? c.shot : "-");
+    const std::string label = std::string(c.frames ? c.frames : "-") + " / " + (c.shot ? c.shot : "-");
+    EXPECT_EQ(a.frames, c.wantFrames) << label;
+    EXPECT_EQ(a.screenshotPath, c.wantShot) << label;
+    EXPECT_EQ(!a.error.empty(), c.wantError) << label;
   }
+}
+
+// A scripted run never hangs on a bad setting and never passes without its screenshot.
+TEST(AppTest, BadSettingsAndUnwritableScreenshotsFailTheRun) {
+  const std::string binary = RIFTWARDEN_APP_BINARY;
+  ASSERT_TRUE(std::filesystem::exists(binary));
+  const std::filesystem::path dir = testsupport::ArtifactPath("app_exit_codes");
+  std::filesystem::remove_all(dir);
+  std::filesystem::create_directories(dir);
+  const std::filesystem::path target = dir / "other.txt";
+  std::ofstream(target) << "not a picture";
+  std::filesystem::create_symlink(target, dir / "link.png");
+
+  struct Case {
+    const char* frames;
+    std::string shot;
+    int wantExit;
+  };
+  const Case cases[] = {
+      {"abc", "", 2},
+      {"0", "", 2},
+      {"1", (dir / "shot.txt").string(), 2},
+      {"1", (dir / "no-such-folder" / "shot.png").string(), 3},
+      {"1", (dir / "link.png").string(), 3},
+      {"1", (dir / "shot.png").string(), 0},
+  };
+  ScopedEnv video("SDL_VIDEODRIVER", std::getenv("SDL_VIDEODRIVER") ? std::getenv("SDL_VIDEODRIVER") : "dummy");
+  ScopedEnv audio("SDL_AUDIODRIVER", "dummy");
+  for (const Case& c : cases) {
+    ScopedEnv frames("RIFTWARDEN_FRAMES", c.frames);
+    ScopedEnv shot("RIFTWARDEN_SCREENSHOT", c.shot.empty() ? nullptr : c.shot.c_str());
+    int status = std::system(("'" + binary + "' 2>/dev/null").c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << c.frames << " " << c.shot;
+    EXPECT_EQ(WEXITSTATUS(status), c.wantExit) << c.frames << " " << c.shot;
+  }
+  std::ifstream in(target);
+  std::string text((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  EXPECT_EQ(text, "not a picture") << "the screenshot was written through the symbolic link";
+  EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.png"));
+  EXPECT_TRUE(engine::LoadImageFile((dir / "shot.png").string()));
 }
 
 }  // namespace
