@@ -3,6 +3,7 @@
 #include "game/content/GameInfo.hpp"
 
 int main() {
+  game::RegisterGameNames();
   engine::AppConfig config;
   config.title = game::kGameTitle;
   config.registerContent = game::RegisterContent;

@@ -2,10 +2,9 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 
 #include "engine/core/Log.hpp"
+#include "engine/platform/AtomicFile.hpp"
 
 namespace fs = std::filesystem;
 
@@ -20,13 +19,18 @@ std::string& GeneratedRootRef() {
   static std::string root = RIFTWARDEN_GENERATED_DIR;
   return root;
 }
+std::string& SourceRootRef() {
+  static std::string root = RIFTWARDEN_DATA_DIR;
+  return root;
+}
 
 std::optional<OrderedJson> ParseFile(const fs::path& path, const std::string& name) {
-  std::ifstream in(path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::stringstream buffer;
-  buffer << in.rdbuf();
-  OrderedJson json = OrderedJson::parse(buffer.str(), nullptr, false);
+  auto bytes = AtomicFile::Read(path);
+  if (!bytes) {
+    Log::Error("Data asset '" + name + "' cannot be read: " + bytes.Error());
+    return std::nullopt;
+  }
+  OrderedJson json = OrderedJson::parse(bytes.Value(), nullptr, false);
   if (json.is_discarded()) {
     Log::Error("Data asset '" + name + "' (" + path.string() + ") is not valid JSON");
     return std::nullopt;
@@ -36,7 +40,7 @@ std::optional<OrderedJson> ParseFile(const fs::path& path, const std::string& na
 
 bool SafeRelative(std::string_view name) {
   fs::path p{std::string(name)};
-  if (p.is_absolute()) return false;
+  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
   for (auto& part : p)
     if (part == "..") return false;
   return true;
@@ -191,9 +195,18 @@ const OrderedJson* DataReader::Object(std::string_view field) const {
 
 void AssetPaths::SetGeneratedRoot(std::string root) { GeneratedRootRef() = std::move(root); }
 const std::string& AssetPaths::GeneratedRoot() { return GeneratedRootRef(); }
-const std::string& AssetPaths::SourceRoot() {
-  static const std::string root = RIFTWARDEN_DATA_DIR;
-  return root;
+const std::string& AssetPaths::SourceRoot() { return SourceRootRef(); }
+
+bool AssetPaths::UseInstalledAssets(const std::string& programFolder) {
+  if (programFolder.empty()) return false;
+  std::error_code ec;
+  const fs::path installed = (fs::path(programFolder) / RIFTWARDEN_INSTALLED_ASSETS).lexically_normal();
+  if (!fs::is_directory(installed / "data", ec)) return false;
+  SourceRootRef() = installed.string();
+  DataRoot() = (installed / "data").string();
+  GeneratedRootRef() = (installed / "generated").string();
+  Log::Info("Assets: " + installed.string());
+  return true;
 }
 
 std::string AssetPaths::Resolve(std::string_view relative) {
@@ -210,6 +223,41 @@ std::string AssetPaths::Resolve(std::string_view relative) {
   return {};
 }
 
-void AssetPaths::Reset() { GeneratedRootRef() = RIFTWARDEN_GENERATED_DIR; }
+std::optional<OrderedJson> AssetPaths::LoadJson(std::string_view relative, std::string_view owner, std::string* path) {
+  const std::string file = Resolve(relative);
+  if (path) *path = file;
+  if (file.empty()) {
+    Log::Error(std::string(owner) + ": " + std::string(relative) + " not found in the generated or authored assets");
+    return std::nullopt;
+  }
+  return ReadJson(file, owner);
+}
+
+std::optional<OrderedJson> AssetPaths::ReadJson(const std::string& path, std::string_view owner) {
+  auto bytes = AtomicFile::Read(path);
+  if (!bytes) {
+    Log::Error(std::string(owner) + ": " + bytes.Error());
+    return std::nullopt;
+  }
+  OrderedJson json = OrderedJson::parse(bytes.Value(), nullptr, false);
+  if (json.is_discarded()) {
+    Log::Error(std::string(owner) + ": '" + path + "' is not valid JSON");
+    return std::nullopt;
+  }
+  return json;
+}
+
+bool AssetPaths::IsInsideFolder(std::string_view relative) { return !relative.empty() && SafeRelative(relative); }
+
+std::string AssetPaths::Join(std::string_view folder, std::string_view relative) {
+  return (fs::path(std::string(folder)) / std::string(relative)).string();
+}
+
+std::string AssetPaths::FolderOf(std::string_view file) { return fs::path(std::string(file)).parent_path().string(); }
+
+void AssetPaths::Reset() {
+  GeneratedRootRef() = RIFTWARDEN_GENERATED_DIR;
+  SourceRootRef() = RIFTWARDEN_DATA_DIR;
+}
 
 }  // namespace engine

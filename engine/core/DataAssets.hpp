@@ -62,14 +62,32 @@ class DataReader {
   mutable int errors_ = 0;
 };
 
-// Generated pictures and sounds live in the build tree, authored ones under assets/.
+// Generated pictures and sounds live in the build tree, authored ones under assets/. An installed
+// game carries both in one folder beside its program, so it runs wherever it is moved.
 class AssetPaths {
  public:
+  // When the install layout's asset folder (fixed at configure time, relative to the program's
+  // folder) exists under `programFolder`, the data, authored and generated roots all point into it
+  // and true is returned; otherwise the build's own folders stay in use.
+  static bool UseInstalledAssets(const std::string& programFolder);
   static void SetGeneratedRoot(std::string root);
   static const std::string& GeneratedRoot();
   static const std::string& SourceRoot();
   // First existing of generated/<relative> and assets/<relative>; empty when neither exists.
   static std::string Resolve(std::string_view relative);
+
+  // Game code reads its JSON files through these rather than opening files itself.
+  // The file at Resolve(relative), read and parsed; none, with an error that names `owner` and the
+  // file, when it is missing, unreadable or not valid JSON. `path` receives the file found.
+  static std::optional<OrderedJson> LoadJson(std::string_view relative, std::string_view owner,
+                                             std::string* path = nullptr);
+  // A JSON file by its full path, with the same errors.
+  static std::optional<OrderedJson> ReadJson(const std::string& path, std::string_view owner);
+  // A path written inside a data file must stay inside that file's folder: relative, no "..".
+  static bool IsInsideFolder(std::string_view relative);
+  // `relative` under `folder`, and the folder a file lies in.
+  static std::string Join(std::string_view folder, std::string_view relative);
+  static std::string FolderOf(std::string_view file);
   static void Reset();
 };
 

@@ -15,12 +15,6 @@ std::array<std::string, LayerMask::kLayerCount> DefaultNames() {
   names[2] = "Ignore Raycast";
   names[4] = "Water";
   names[5] = "UI";
-  names[6] = "Player";
-  names[7] = "Called";
-  names[8] = "Enemy";
-  names[9] = "Obstacles";
-  names[10] = "WaterTiles";
-  names[11] = "Objects_Collider";
   return names;
 }
 

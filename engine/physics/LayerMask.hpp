@@ -1,6 +1,7 @@
 #pragma once
-// The 32 named physics layers and masks over them. The names are data: the game may rename slots at
-// start-up with SetLayerName; Reset puts the defaults back (tests).
+// The 32 named physics layers and masks over them. The engine names only its own built-in slots
+// (0 "Default", 1 "TransparentFX", 2 "Ignore Raycast", 4 "Water", 5 "UI"); the game names the rest
+// at start-up with SetLayerName. Reset puts the built-in names back and clears the rest (tests).
 #include <initializer_list>
 #include <string>
 #include <string_view>

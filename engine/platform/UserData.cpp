@@ -17,6 +17,11 @@ std::optional<std::filesystem::path>& Override() {
   return folder;
 }
 
+std::string& Product() {
+  static std::string name;
+  return name;
+}
+
 std::optional<std::filesystem::path>& Resolved() {
   static std::optional<std::filesystem::path> folder;
   return folder;
@@ -35,7 +40,10 @@ std::filesystem::path UserData::Folder() {
     std::error_code ec;
     folder = std::filesystem::temp_directory_path(ec) / ("riftwarden-test-userdata-" + std::to_string(::getpid()));
   } else {
-    folder = PlatformFolder();
+    if (Product().empty())
+      Log::Warning("User data: no product name was registered, so the platform's folder is not used.");
+    else
+      folder = PlatformFolder(Product());
     if (folder.empty()) {
       folder = std::filesystem::current_path() / "userdata";
       Log::Warning("User data: the platform gives no data folder; using \"" + folder.string() + "\".");
@@ -55,7 +63,11 @@ void UserData::SetFolder(const std::filesystem::path& folder) {
   Resolved().reset();
 }
 
+void UserData::SetProductName(std::string_view name) { Product() = std::string(name); }
+const std::string& UserData::ProductName() { return Product(); }
+
 void UserData::Reset() {
+  Product().clear();
   Override().reset();
   Resolved().reset();
 }

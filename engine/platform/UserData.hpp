@@ -4,6 +4,7 @@
 // temp folder under test runs (RIFTWARDEN_TEST set, so tests never touch a player's data), the
 // platform's own folder (the backend decides), and ./userdata as the last resort.
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace engine {
@@ -14,11 +15,15 @@ class UserData {
   static std::filesystem::path Folder();
   static std::filesystem::path FilePath(std::string_view fileName);
   static void SetFolder(const std::filesystem::path& folder);
+  // The product's name, which names its folder on the platform; the game registers it at start.
+  static void SetProductName(std::string_view name);
+  static const std::string& ProductName();
   static void Reset();
 
  private:
-  // The platform's per-user data folder, empty when it has none. Implemented by the backend.
-  static std::filesystem::path PlatformFolder();
+  // The platform's per-user data folder for the product, empty when it has none. Implemented by
+  // the backend.
+  static std::filesystem::path PlatformFolder(const std::string& product);
 };
 
 }  // namespace engine

@@ -17,30 +17,12 @@ std::unique_ptr<UiBehaviour> Text::Clone() const {
 Font& Text::UsedFont() const { return font ? *font : *Font::Default(); }
 
 const TextLayoutResult& Text::Cached(Cache& c, float widthPx, float heightPx, bool wrap, bool truncate) const {
-  Font* f = &UsedFont();
-  float ppu = rectTransform().PixelScale().y;
-  if (c.valid && c.text == text && c.font == f && c.fontSize == fontSize && c.ppu == ppu &&
-      c.lineSpacing == lineSpacing && c.width == widthPx && c.height == heightPx &&
-      c.style == static_cast<int>(fontStyle) && c.alignment == static_cast<int>(alignment) && c.wrap == wrap &&
-      c.truncate == truncate && c.rich == supportRichText && c.escaped == convertEscapedNewlines && c.color == color)
-    return c.result;
-  c.text = text;
-  c.font = f;
-  c.fontSize = fontSize;
-  c.ppu = ppu;
-  c.lineSpacing = lineSpacing;
-  c.width = widthPx;
-  c.height = heightPx;
-  c.style = static_cast<int>(fontStyle);
-  c.alignment = static_cast<int>(alignment);
-  c.wrap = wrap;
-  c.truncate = truncate;
-  c.rich = supportRichText;
-  c.escaped = convertEscapedNewlines;
-  c.color = color;
-  TextLayoutSettings s;
-  s.font = f;
-  s.pixelsPerUnit = ppu;
+  LayoutKey key;
+  key.rich = supportRichText;
+  key.escaped = convertEscapedNewlines;
+  TextLayoutSettings& s = key.settings;
+  s.font = &UsedFont();
+  s.pixelsPerUnit = rectTransform().PixelScale().y;
   s.fontSize = fontSize;
   s.style = fontStyle;
   s.color = color;
@@ -50,7 +32,10 @@ const TextLayoutResult& Text::Cached(Cache& c, float widthPx, float heightPx, bo
   s.lineSpacing = lineSpacing;
   s.width = widthPx;
   s.height = heightPx;
-  c.result = TextLayout::Layout(RichText::Parse(text, supportRichText, convertEscapedNewlines), s);
+  if (c.valid && c.text == text && c.key == key) return c.result;
+  c.result = TextLayout::Layout(RichText::Parse(text, supportRichText, convertEscapedNewlines), key.settings);
+  c.text = text;
+  c.key = key;
   c.valid = true;
   return c.result;
 }

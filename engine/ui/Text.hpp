@@ -44,13 +44,16 @@ class Text : public Graphic, public ILayoutElement {
 
  private:
   Font& UsedFont() const;
+  // What a layout depends on besides the text: a cached layout is reused while the text and this
+  // key are unchanged.
+  struct LayoutKey {
+    bool rich = false, escaped = false;
+    TextLayoutSettings settings;
+    bool operator==(const LayoutKey&) const = default;
+  };
   struct Cache {
     std::string text;
-    Font* font = nullptr;
-    float fontSize = 0, ppu = 0, lineSpacing = 0, width = 0, height = 0;
-    int style = 0, alignment = 0;
-    bool wrap = false, truncate = false, rich = false, escaped = false;
-    Color color;
+    LayoutKey key;
     bool valid = false;
     TextLayoutResult result;
   };

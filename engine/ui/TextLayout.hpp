@@ -21,6 +21,8 @@ struct TextLayoutSettings {
   bool truncate = true;
   float lineSpacing = 1;
   float width = 0, height = 0;  // the rectangle, pixels
+
+  bool operator==(const TextLayoutSettings&) const = default;
 };
 
 struct TextLayoutResult {

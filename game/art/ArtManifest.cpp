@@ -1,7 +1,6 @@
 #include "game/art/ArtManifest.hpp"
 
 #include <algorithm>
-#include <fstream>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/TextureCache.hpp"
@@ -19,17 +18,13 @@ const engine::Json* ArtManifest::Entry(std::string_view name, bool logMissing) {
   const std::string manifest = family_ + "/manifest.json";
   if (!loaded_) {
     loaded_ = true;
-    const std::string file = engine::AssetPaths::Resolve(manifest);
-    if (file.empty()) {
-      engine::Log::Error(owner_ + ": " + manifest + " not found in the generated assets; pictures show placeholders");
-    } else {
-      std::ifstream in(file);
-      engine::Json j = engine::Json::parse(in, nullptr, false);
-      if (j.is_discarded() || !j.is_object() || !j.contains("images") || !j["images"].is_object())
-        engine::Log::Error(owner_ + ": " + file + " has no readable \"images\"; pictures show placeholders");
-      else
-        images_ = std::move(j["images"]);
-    }
+    std::string file;
+    auto j = engine::AssetPaths::LoadJson(manifest, owner_, &file);
+    if (!j || !j->is_object() || !j->contains("images") || !(*j)["images"].is_object())
+      engine::Log::Error(owner_ + ": " + (file.empty() ? manifest : file) +
+                         " has no readable \"images\"; pictures show placeholders");
+    else
+      images_ = std::move((*j)["images"]);
   }
   auto it = images_.find(std::string(name));
   if (it == images_.end() || !it->is_object()) {

@@ -1,15 +1,10 @@
 #include "game/characters/SpriteCollection.hpp"
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/core/Log.hpp"
 #include "engine/render/ImageIO.hpp"
 #include "game/characters/PartString.hpp"
 
 namespace game {
-
-namespace fs = std::filesystem;
 
 namespace {
 
@@ -21,16 +16,6 @@ struct DefaultState {
 DefaultState& Defaults() {
   static DefaultState state;
   return state;
-}
-
-// Picture paths come from a file: they must stay inside the manifest's folder.
-bool SafeRelative(const std::string& path) {
-  if (path.empty()) return false;
-  fs::path p(path);
-  if (p.is_absolute() || p.has_root_name() || p.has_root_directory()) return false;
-  for (const auto& piece : p)
-    if (piece == "..") return false;
-  return true;
 }
 
 }  // namespace
@@ -155,13 +140,14 @@ std::shared_ptr<SpriteCollection> SpriteCollection::FromManifest(const engine::O
       const auto* pictures = layer.Object("pictures");
       if (!pictures) continue;
       for (auto it = pictures->begin(); it != pictures->end(); ++it) {
-        if (!it.value().is_string() || !SafeRelative(it.value().get<std::string>())) {
+        // Picture paths come from a file: they must stay inside the manifest's folder.
+        if (!it.value().is_string() || !engine::AssetPaths::IsInsideFolder(it.value().get<std::string>())) {
           layer.Error("pictures." + it.key(), "is not a file inside the collection's folder; skipped");
           continue;
         }
         if (target.files.count(it.key())) continue;
         target.textureNames.push_back(it.key());
-        target.files.emplace(it.key(), (fs::path(baseDir) / it.value().get<std::string>()).string());
+        target.files.emplace(it.key(), engine::AssetPaths::Join(baseDir, it.value().get<std::string>()));
       }
     }
   }
@@ -172,17 +158,9 @@ std::shared_ptr<SpriteCollection> SpriteCollection::FromManifest(const engine::O
 }
 
 std::shared_ptr<SpriteCollection> SpriteCollection::LoadManifest(const std::string& path) {
-  std::ifstream in(path);
-  if (!in) {
-    engine::Log::Error("Sprite collection manifest '" + path + "' cannot be opened");
-    return nullptr;
-  }
-  auto json = engine::OrderedJson::parse(in, nullptr, false);
-  if (json.is_discarded()) {
-    engine::Log::Error("Sprite collection manifest '" + path + "' is not valid JSON");
-    return nullptr;
-  }
-  return FromManifest(json, fs::path(path).parent_path().string(), path);
+  auto json = engine::AssetPaths::ReadJson(path, "Sprite collection manifest");
+  if (!json) return nullptr;
+  return FromManifest(*json, engine::AssetPaths::FolderOf(path), path);
 }
 
 std::shared_ptr<SpriteCollection> SpriteCollection::Default() {

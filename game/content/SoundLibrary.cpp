@@ -1,8 +1,5 @@
 #include "game/content/SoundLibrary.hpp"
 
-#include <filesystem>
-#include <fstream>
-
 #include "engine/audio/AudioClip.hpp"
 #include "engine/core/DataAssets.hpp"
 #include "engine/core/Log.hpp"
@@ -42,17 +39,13 @@ std::vector<engine::AudioClipPtr> Playlist(const Json& music, const char* key) {
 }  // namespace
 
 bool SoundLibrary::Author(AudioManager& manager) {
-  const std::string file = engine::AssetPaths::Resolve(kManifest);
-  if (file.empty()) {
-    engine::Log::Error(std::string("SoundLibrary: ") + kManifest + " not found; the game runs without sound");
+  std::string file;
+  std::optional<Json> read = engine::AssetPaths::LoadJson(kManifest, "SoundLibrary", &file);
+  if (!read || !read->is_object()) {
+    engine::Log::Error(std::string("SoundLibrary: ") + kManifest + " cannot be used; the game runs without sound");
     return false;
   }
-  std::ifstream in(file);
-  Json manifest = Json::parse(in, nullptr, false);
-  if (manifest.is_discarded() || !manifest.is_object()) {
-    engine::Log::Error("SoundLibrary: " + file + " is not valid JSON; the game runs without sound");
-    return false;
-  }
+  const Json& manifest = *read;
   if (auto types = manifest.find("soundTypes"); types != manifest.end() && types->is_array()) {
     for (const Json& entry : *types) {
       if (!entry.is_object()) continue;

@@ -59,6 +59,7 @@
 #include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
+#include "game/content/GameInfo.hpp"
 #include "game/core/GPSLoader/VoziDAZLoader.hpp"
 #include "game/core/Vault.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
@@ -134,6 +135,8 @@ void ResetStatics() {
   game::ModeSelectUI::Reset();
   game::Buildings::Reset();
   game::PortalModeSelect::Reset();
+  // The engine's resets forget the game's layer and product names; the game gives them again.
+  game::RegisterGameNames();
 }
 
 void EngineTest::SetUp() {

@@ -117,7 +117,8 @@ Image Image::Scaled(int factor) const {
   return out;
 }
 
-bool Image::SavePng(const std::string& path) const {
+bool WritePng(const std::string& path, const Rgba* pixels, int width, int height, PngCompression compression) {
+  static_assert(sizeof(Rgba) == 4, "rows are handed to libpng as bytes");
   FILE* f = std::fopen(path.c_str(), "wb");
   if (!f) return false;
   png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
@@ -128,15 +129,21 @@ bool Image::SavePng(const std::string& path) const {
     return false;
   }
   png_init_io(png, f);
-  png_set_IHDR(png, info, width_, height_, 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
+  if (compression == PngCompression::Fast) {
+    png_set_compression_level(png, 2);
+    png_set_filter(png, 0, PNG_FILTER_SUB);
+  }
+  png_set_IHDR(png, info, png_uint_32(width), png_uint_32(height), 8, PNG_COLOR_TYPE_RGBA, PNG_INTERLACE_NONE,
                PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
   png_write_info(png, info);
-  for (int y = 0; y < height_; ++y)
-    png_write_row(png, reinterpret_cast<png_const_bytep>(&pixels_[size_t(y) * width_]));
+  for (int y = 0; y < height; ++y)
+    png_write_row(png, reinterpret_cast<png_const_bytep>(pixels + size_t(y) * width));
   png_write_end(png, nullptr);
   png_destroy_write_struct(&png, &info);
   return std::fclose(f) == 0;
 }
+
+bool Image::SavePng(const std::string& path) const { return WritePng(path, pixels_.data(), width_, height_); }
 
 bool Image::LoadPng(const std::string& path, Image& out) {
   png_image img{};

@@ -16,6 +16,12 @@ Rgba Hex(const std::string& text);
 Rgba Mix(Rgba a, Rgba b, float t);
 Rgba Shade(Rgba c, float factor);  // factor < 1 darkens, > 1 lightens; alpha kept
 
+// Writes width x height RGBA pixels (rows top to bottom) as an 8-bit RGBA PNG; false when the file
+// cannot be written. Fast trades a little size for speed, for large mostly empty sheets.
+enum class PngCompression { Default, Fast };
+bool WritePng(const std::string& path, const Rgba* pixels, int width, int height,
+              PngCompression compression = PngCompression::Default);
+
 class Image {
  public:
   Image() = default;

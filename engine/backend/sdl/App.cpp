@@ -1,5 +1,7 @@
 #include "engine/backend/sdl/App.hpp"
 
+#include <SDL.h>
+
 #include <algorithm>
 #include <cctype>
 #include <cerrno>
@@ -10,6 +12,7 @@
 #include "engine/backend/sdl/SdlAudioBackend.hpp"
 #include "engine/backend/sdl/SdlPlatform.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
+#include "engine/core/DataAssets.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/World.hpp"
@@ -88,6 +91,11 @@ int App::Run(const AppConfig& config) { return Run(config, AppAutomation::FromEn
 
 int App::Run(const AppConfig& config, const AppAutomation& automation) {
   if (!automation.error.empty()) return kExitBadSetting;  // already logged
+  // An installed game finds its assets beside its program; a build finds them in the build.
+  if (char* base = SDL_GetBasePath()) {
+    AssetPaths::UseInstalledAssets(base);
+    SDL_free(base);
+  }
   SdlPlatform platform;
   SdlPlatform::Options options;
   options.title = config.title;

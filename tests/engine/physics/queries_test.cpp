@@ -238,11 +238,13 @@ TEST(LayerMaskTest, NamesMasksAndRenaming) {
   LayerMask::Reset();
   EXPECT_EQ(LayerMask::NameToLayer("Default"), 0);
   EXPECT_EQ(LayerMask::NameToLayer("Ignore Raycast"), 2);
-  EXPECT_EQ(LayerMask::NameToLayer("Objects_Collider"), 11);
+  EXPECT_EQ(LayerMask::NameToLayer("UI"), 5);
   EXPECT_EQ(LayerMask::NameToLayer("Nowhere"), -1);
-  EXPECT_EQ(LayerMask::LayerToName(8), "Enemy");
+  EXPECT_EQ(LayerMask::LayerToName(8), "");  // not an engine layer: the game names it
   EXPECT_EQ(LayerMask::LayerToName(40), "");
-  EXPECT_EQ(LayerMask::GetMask({"Player", "Called", "Nowhere"}), (1 << 6) | (1 << 7));
+  ASSERT_TRUE(LayerMask::SetLayerName(6, "Hero"));
+  ASSERT_TRUE(LayerMask::SetLayerName(7, "Friends"));
+  EXPECT_EQ(LayerMask::GetMask({"Hero", "Friends", "Nowhere"}), (1 << 6) | (1 << 7));
   LogCapture logs;
   EXPECT_TRUE(LayerMask::SetLayerName(20, "Ghosts"));
   EXPECT_FALSE(LayerMask::SetLayerName(32, "Beyond"));
@@ -250,6 +252,7 @@ TEST(LayerMaskTest, NamesMasksAndRenaming) {
   EXPECT_EQ(LayerMask::NameToLayer("Ghosts"), 20);
   LayerMask::Reset();
   EXPECT_EQ(LayerMask::NameToLayer("Ghosts"), -1);
+  EXPECT_EQ(LayerMask::NameToLayer("Hero"), -1);
 }
 
 }  // namespace
