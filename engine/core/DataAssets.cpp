@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/AtomicFile.hpp"
+#include "engine/platform/Json.hpp"
 
 namespace fs = std::filesystem;
 
@@ -30,12 +31,12 @@ std::optional<OrderedJson> ParseFile(const fs::path& path, const std::string& na
     Log::Error("Data asset '" + name + "' cannot be read: " + bytes.Error());
     return std::nullopt;
   }
-  OrderedJson json = OrderedJson::parse(bytes.Value(), nullptr, false);
-  if (json.is_discarded()) {
-    Log::Error("Data asset '" + name + "' (" + path.string() + ") is not valid JSON");
+  auto json = JsonText::Parse(bytes.Value());
+  if (!json) {
+    Log::Error("Data asset '" + name + "' (" + path.string() + ") is not valid JSON: " + json.Error());
     return std::nullopt;
   }
-  return json;
+  return std::move(json).Value();
 }
 
 bool SafeRelative(std::string_view name) {
@@ -239,12 +240,12 @@ std::optional<OrderedJson> AssetPaths::ReadJson(const std::string& path, std::st
     Log::Error(std::string(owner) + ": " + bytes.Error());
     return std::nullopt;
   }
-  OrderedJson json = OrderedJson::parse(bytes.Value(), nullptr, false);
-  if (json.is_discarded()) {
-    Log::Error(std::string(owner) + ": '" + path + "' is not valid JSON");
+  auto json = JsonText::Parse(bytes.Value());
+  if (!json) {
+    Log::Error(std::string(owner) + ": '" + path + "' is not valid JSON: " + json.Error());
     return std::nullopt;
   }
-  return json;
+  return std::move(json).Value();
 }
 
 bool AssetPaths::IsInsideFolder(std::string_view relative) { return !relative.empty() && SafeRelative(relative); }

@@ -18,6 +18,7 @@
 #include "engine/core/World.hpp"
 #include "engine/input/Input.hpp"
 #include "engine/input/InputModule.hpp"
+#include "engine/platform/EnvironmentOverrides.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/render/TextureCache.hpp"
 #include "engine/ui/UiModule.hpp"
@@ -26,12 +27,6 @@ namespace engine {
 
 namespace {
 constexpr int kMaxAutomatedFrames = 10'000'000;
-
-std::optional<std::string> Setting(const char* name) {
-  const char* v = std::getenv(name);
-  if (!v || !*v) return std::nullopt;
-  return std::string(v);
-}
 
 bool EndsWithPng(const std::string& path) {
   if (path.size() < 4) return false;
@@ -66,7 +61,7 @@ AppAutomation AppAutomation::FromEnvironment() {
     Log::Error(why);
     if (a.error.empty()) a.error = std::move(why);
   };
-  if (auto frames = Setting("RIFTWARDEN_FRAMES")) {
+  if (auto frames = EnvironmentOverrides::Get("RIFTWARDEN_FRAMES")) {
     const char* text = frames->c_str();
     char* end = nullptr;
     errno = 0;
@@ -77,7 +72,7 @@ AppAutomation AppAutomation::FromEnvironment() {
     else
       a.frames = static_cast<int>(n);
   }
-  if (auto shot = Setting("RIFTWARDEN_SCREENSHOT")) {
+  if (auto shot = EnvironmentOverrides::Get("RIFTWARDEN_SCREENSHOT")) {
     // Only ever writes a picture file: anything else is refused rather than overwritten.
     if (EndsWithPng(*shot))
       a.screenshotPath = *shot;
