@@ -9,6 +9,7 @@
 #include "engine/physics/Physics2D.hpp"
 #include "engine/physics/PhysicsModule.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
+#include "game/content/GameInfo.hpp"
 #include "tests/support/EngineTest.hpp"
 
 namespace physicstest {
@@ -42,6 +43,7 @@ class PhysicsTest : public testsupport::EngineTest {
   void SetUp() override {
     EngineTest::SetUp();
     Physics2D::ResetStatics();
+    game::RegisterGameNames();  // the tests use the game's layer names
     physics = world->AddModule<PhysicsModule>();
   }
   void TearDown() override {
