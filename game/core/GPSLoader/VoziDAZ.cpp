@@ -9,7 +9,9 @@
 #include "engine/platform/GameServices.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
+#include "game/core/GPSLoader/StoredNumbers.hpp"
 #include "game/core/GPSLoader/VoziDAZLoader.hpp"
+#include "game/core/Managers/NotificationManager.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 
@@ -18,6 +20,17 @@ namespace game {
 namespace {
 // Real seconds since start at the previous accepted save: each save adds only what passed since.
 double gLastSaveRealtime = 0;
+// Set once the player was told that saving fails; cleared by the next save that works, so a run
+// of failures (every gold pickup saves) shows one notice.
+bool gSaveFailureShown = false;
+
+void TellThePlayerSavingFailed() {
+  if (gSaveFailureShown) return;
+  NotificationManager* toast = NotificationManager::Instance();
+  if (!toast) return;  // told at the next failure, once a scene has a toast
+  toast->ShowNotification(VoziDAZ::SAVE_FAILED_NOTICE, 4.0f);
+  gSaveFailureShown = true;
+}
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
 }  // namespace
@@ -125,8 +138,10 @@ bool VoziDAZ::Save(bool forceSave) {
     engine::Log::Error(std::string("Save failed, the changes stay in memory for the next save: ") + e.what());
     data.playTime = before.playTime;
     gLastSaveRealtime = previousSave;
+    TellThePlayerSavingFailed();
     return false;
   }
+  gSaveFailureShown = false;
   if (useCloudSaves) {
     if (Services().IsAuthenticated()) WriteSaveToCloudInBackground();
   }
@@ -196,6 +211,7 @@ void VoziDAZ::ApplyLoadedDataToInventory() {
 // ---------------------------------------------------------------- start
 
 void VoziDAZ::FinishLoading() {
+  StoredNumbers::Clamp(data, "Save record");
   isInitialized = true;
   OnDataInitialized();
   OnDataLoaded();
@@ -228,6 +244,7 @@ void VoziDAZ::Reset() {
   OnDataInitialized.Clear();
   OnDataLoaded.Clear();
   gLastSaveRealtime = 0;
+  gSaveFailureShown = false;
   ResetCloud();
 }
 

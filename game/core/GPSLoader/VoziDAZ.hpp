@@ -22,6 +22,13 @@ class VoziDAZ {
   static constexpr const char* LOCAL_SAVE_KEY = "local_save";
   // An unreadable local copy is kept under this prefix (plus a time stamp) before anything else.
   static constexpr const char* UNREADABLE_SAVE_PREFIX = "local_save_unreadable_";
+  // The local copy that a cloud record replaced at the latest sync, as it was stored.
+  static constexpr const char* REPLACED_LOCAL_SAVE_KEY = "local_save_replaced_by_cloud";
+  // The text of the latest cloud record the sync refused (the next save writes over the slot).
+  static constexpr const char* REFUSED_CLOUD_SAVE_KEY = "cloud_save_refused";
+
+  // Shown on the toast when a save cannot be written; the changes stay in memory for the next one.
+  static constexpr const char* SAVE_FAILED_NOTICE = "Progress could not be saved; the game keeps it and tries again.";
 
   // Setter-gate status.
   static inline bool isTutorialActive = false;
@@ -72,11 +79,14 @@ class VoziDAZ {
   // The game-services client in use (engine::GameServices::Instance()).
   static engine::GameServices& Services();
 
+  // The record in memory is final: its stored numbers are brought into range, then the store
+  // counts as initialised and says so.
+  static void FinishLoading();
+
   static bool CloudWriteInFlight();
   static void Reset();
 
  private:
-  static void FinishLoading();
   static void ResetCloud();
 };
 

@@ -7,6 +7,8 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/platform/GameServices.hpp"
+#include "engine/platform/PreferencesStore.hpp"
+#include "game/core/GPSLoader/StoredNumbers.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 
 namespace game {
@@ -49,6 +51,42 @@ Slot<SavedGameStatus> Commit(GameServices& gs, const SavedGameMetadata& meta, co
   return slot;
 }
 
+// The slot's record. One that is no record, holds members of the wrong type or a play time out
+// of range is refused and the sync fails; its text is kept in the preferences first, because the
+// next save writes the local record over the slot. Stored numbers out of range are brought into
+// range as for the local record.
+std::optional<DataState> ReadCloudRecord(const std::vector<uint8_t>& bytes) {
+  if (bytes.empty()) return DataState{};
+  const std::string text(bytes.begin(), bytes.end());
+  int wrongTypes = 0;
+  auto record = DataState::FromJsonText(text, &wrongTypes);
+  std::string problem;
+  if (!record)
+    problem = "the slot does not hold a save record";
+  else if (wrongTypes > 0)
+    problem = "the slot's record has " + std::to_string(wrongTypes) + " member(s) of the wrong type";
+  else if (!StoredNumbers::PlayTimeInRange(record->playTime))
+    problem = "the slot's record has a play time out of range";
+  if (problem.empty()) {
+    StoredNumbers::Clamp(*record, "Cloud save");
+    return record;
+  }
+  engine::PreferencesStore::SetString(VoziDAZ::REFUSED_CLOUD_SAVE_KEY, text);
+  engine::PreferencesStore::Save();
+  engine::Log::Error("Cloud save: " + problem + "; kept its text as '" + VoziDAZ::REFUSED_CLOUD_SAVE_KEY +
+                     "' and using the local copy");
+  return std::nullopt;
+}
+
+// The local copy a cloud record is about to replace goes under its own key first (the latest
+// one only), so a bad or foreign cloud record can never cost the player their progress.
+void KeepReplacedLocalCopy(const DataState& local, const DataState& cloud) {
+  if (!engine::PreferencesStore::CopyValue(VoziDAZ::LOCAL_SAVE_KEY, VoziDAZ::REPLACED_LOCAL_SAVE_KEY)) return;
+  engine::Log::Info("Cloud save: the cloud record (play time " + std::to_string(cloud.playTime) +
+                    " s) replaces the local one (" + std::to_string(local.playTime) + " s); the local copy is kept as '" +
+                    VoziDAZ::REPLACED_LOCAL_SAVE_KEY + "'");
+}
+
 template <class T>
 engine::WaitUntil Arrived(const Slot<T>& slot) {
   return engine::WaitUntil([slot] { return slot->has_value(); });
@@ -70,9 +108,7 @@ engine::Routine CloudStart(StatusCallback status) {
   if (**signIn != SignInStatus::Success) {
     report("Ошибка аутентификации. Загрузка локальных данных...");
     VoziDAZ::data = VoziDAZ::LoadLocalData();
-    VoziDAZ::isInitialized = true;
-    VoziDAZ::OnDataInitialized();
-    VoziDAZ::OnDataLoaded();
+    VoziDAZ::FinishLoading();
     co_return;
   }
 
@@ -88,19 +124,15 @@ engine::Routine CloudStart(StatusCallback status) {
     auto read = std::make_shared<std::optional<ReadResult>>();
     gs.ReadSavedGame(meta, [read](SavedGameStatus s, std::vector<uint8_t> b) { *read = ReadResult{s, std::move(b)}; });
     local = VoziDAZ::LoadLocalData();
+    // In range before it is compared, kept or sent to the slot.
+    StoredNumbers::Clamp(*local, "Local save");
     co_await Arrived(read);
     std::optional<DataState> cloud;
-    if ((*read)->status == SavedGameStatus::Success) {
-      if ((*read)->bytes.empty()) {
-        cloud = DataState{};
-      } else {
-        cloud = VoziDAZ::DeserializeData(std::string((*read)->bytes.begin(), (*read)->bytes.end()));
-        if (!cloud) engine::Log::Error("Cloud save: the slot does not hold a save record; using the local copy");
-      }
-    }
+    if ((*read)->status == SavedGameStatus::Success) cloud = ReadCloudRecord((*read)->bytes);
     if (!cloud) {
       failed = true;
     } else if (cloud->playTime > local->playTime) {
+      KeepReplacedLocalCopy(*local, *cloud);
       VoziDAZ::data = *cloud;
       try {
         VoziDAZ::SaveLocal();
@@ -123,9 +155,7 @@ engine::Routine CloudStart(StatusCallback status) {
   } else {
     report("Облако синхронизировано");
   }
-  VoziDAZ::isInitialized = true;
-  VoziDAZ::OnDataInitialized();
-  VoziDAZ::OnDataLoaded();
+  VoziDAZ::FinishLoading();
 }
 
 engine::Routine CloudWrite() {

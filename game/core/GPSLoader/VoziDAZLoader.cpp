@@ -69,17 +69,23 @@ engine::Routine VoziDAZLoader::LoadingRoutine() {
 void VoziDAZLoader::ExecutePostInitializationLogic() {
   if (initializationLogicExecuted) return;
   initializationLogicExecuted = true;
+  // The order matters: each step may use what the ones before it loaded.
+  // 1. The inventory record.
   VoziDAZ::ApplyLoadedDataToInventory();
-  // The hero of the first scene takes its saved level (later scenes' heroes get it from the
-  // game manager after each load).
-  if (CharacterControls* hero = world().FindFirst<CharacterControls>()) hero->LoadLevelData();
+  // 2. The vault and talents, before anything that can pay into them: a level-up while the hero's
+  //    level loads adds its talent point to the loaded points instead of being written over.
   if (Vault* vault = world().FindFirst<Vault>()) vault->LoadVaultData();
+  // 3. The hero's level data. The hero of the first scene takes its saved level here (later
+  //    scenes' heroes get it from the game manager after each load).
+  if (CharacterControls* hero = world().FindFirst<CharacterControls>()) hero->LoadLevelData();
+  // 4. The first-launch kit.
   if (!VoziDAZ::GetBool("hasPlayedBefore", false)) {
     GrantStartingEquipment();
     VoziDAZ::SetBool("hasPlayedBefore", true);
     VoziDAZ::Save(false);  // refused: the loading gate is still closed; the next save writes it
   }
   if (InventoryManager* inv = InventoryManager::Instance()) inv->UpdateVisualsAndStats();
+  // 5. The resources.
   ResourceManager* resources = ResourceManager::Instance();
   if (!resources) resources = world().FindFirst<ResourceManager>();
   if (resources) resources->LoadResources();

@@ -1,7 +1,10 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <fstream>
 
+#include "engine/core/Log.hpp"
+#include "game/core/GPSLoader/StoredNumbers.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "tests/game/core/SaveFixture.hpp"
 
@@ -115,6 +118,78 @@ TEST_F(CloudSyncTest, FailuresFallBackToTheLocalCopyAndWriteNothing) {
     EXPECT_EQ(StoredLocal(), localBefore);
     EXPECT_EQ(cloud->SlotText(VoziDAZ::CLOUD_SAVE_NAME), cloudBefore);
   }
+}
+
+// A cloud record is held to the local record's rules: one that breaks them, however long its
+// play time, is a failed sync and the local copy stays as it is.
+TEST_F(CloudSyncTest, AnInvalidCloudRecordIsAFailedSyncAndTheLocalCopyStays) {
+  const std::string cases[] = {
+      R"({"playTime":900,"items":{"Key":"who","Value":"cloud"}})",
+      R"({"playTime":900,"items":[{"Key":"who","Value":7}]})",
+      R"({"playTime":"900","items":[{"Key":"who","Value":"cloud"}]})",
+      R"({"playTime":1e30,"items":[{"Key":"who","Value":"cloud"}]})",
+      R"({"playTime":-1,"items":[{"Key":"who","Value":"cloud"}]})",
+      R"({"playTime":900,"inventoryData":{"inventoryItems":5}})",
+      "[" + std::string(100, '[') + std::string(100, ']') + "]",
+  };
+  for (const std::string& record : cases) {
+    SCOPED_TRACE(record);
+    TearDown();
+    SetUp();
+    statuses.clear();
+    PutLocal(300, "local");
+    cloud->AddVersion(VoziDAZ::CLOUD_SAVE_NAME, record, 900);
+    std::string localBefore = StoredLocal();
+    engine::LogCapture logs;
+    StartCloud();
+    EXPECT_EQ(VoziDAZ::GetString("who", ""), "local");
+    EXPECT_EQ(statuses.back(), "Ошибка облака. Локальные данные загружены.");
+    EXPECT_TRUE(logs.Contains("Cloud save", engine::LogLevel::Error));
+    EXPECT_EQ(Commits(), 0);
+    EXPECT_EQ(StoredLocal(), localBefore);
+    EXPECT_EQ(cloud->SlotText(VoziDAZ::CLOUD_SAVE_NAME), record);
+    // The next save writes over the slot: the refused text is kept.
+    EXPECT_EQ(engine::PreferencesStore::GetString(VoziDAZ::REFUSED_CLOUD_SAVE_KEY), record);
+  }
+}
+
+// Stored numbers out of range in a winning cloud record arrive in range, as from the local copy.
+TEST_F(CloudSyncTest, AWinningCloudRecordsNumbersAreBroughtIntoRange) {
+  PutLocal(300, "local");
+  cloud->AddVersion(VoziDAZ::CLOUD_SAVE_NAME,
+                    R"({"playTime":900,"items":[{"Key":"gold","Value":"-5"},{"Key":"PlayerLevel","Value":"2147483647"}]})", 900);
+  StartCloud();
+  EXPECT_EQ(VoziDAZ::GetInt("gold", -1), 0);
+  EXPECT_EQ(VoziDAZ::GetInt("PlayerLevel", -1), game::StoredNumbers::kMaxLevel);
+  Relaunch();
+  StartLocal();
+  EXPECT_EQ(VoziDAZ::GetInt("PlayerLevel", -1), game::StoredNumbers::kMaxLevel) << "written locally in range";
+}
+
+// A valid cloud record with the longer play time replaces the local one; the replaced local copy
+// is kept, the latest one only.
+TEST_F(CloudSyncTest, AReplacedLocalCopyIsKeptUnderItsBackupKey) {
+  PutLocal(300, "first local");
+  PutCloud(500, "cloud");
+  std::string firstLocal = StoredLocal();
+  StartCloud();
+  EXPECT_EQ(VoziDAZ::GetString("who", ""), "cloud");
+  EXPECT_EQ(engine::PreferencesStore::GetString(VoziDAZ::REPLACED_LOCAL_SAVE_KEY), firstLocal);
+
+  Relaunch();
+  PutLocal(600, "second local");
+  PutCloud(700, "newer cloud");
+  std::string secondLocal = StoredLocal();
+  StartCloud();
+  EXPECT_EQ(VoziDAZ::GetString("who", ""), "newer cloud");
+  Relaunch();
+  EXPECT_EQ(engine::PreferencesStore::GetString(VoziDAZ::REPLACED_LOCAL_SAVE_KEY), secondLocal);
+  std::ifstream in(prefsFile);
+  auto onDisk = nlohmann::json::parse(in, nullptr, false);
+  int backups = 0;
+  for (auto& [key, value] : onDisk.items())
+    if (value == firstLocal || value == secondLocal) ++backups;
+  EXPECT_EQ(backups, 1) << "one backup, the latest";
 }
 
 TEST_F(CloudSyncTest, BackgroundWritesKeepOneInFlightAndLandTheNewestState) {

@@ -6,7 +6,10 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/platform/Cipher.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
+#include "game/core/Managers/NotificationManager.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 #include "tests/game/core/SaveFixture.hpp"
@@ -235,6 +238,39 @@ TEST_F(SaveStoreTest, FailedWriteIsReportedAndKeepsTheChanges) {
   EXPECT_TRUE(VoziDAZ::Save(true));
   Restart();
   EXPECT_EQ(VoziDAZ::LoadLocalData().items, (std::vector<game::SaveData>{{"gold", "5"}}));
+}
+
+// The player hears of a failing save once per run of failures, not at every gold pickup.
+TEST_F(SaveStoreTest, AFailingSaveShowsTheNoticeOncePerRunOfFailures) {
+  engine::GameObject* root = world->CreateObject("Toast");
+  root->SetActive(false);
+  auto* panel = &engine::RectTransform::Create(*world, "Panel", &root->transform())->gameObject();
+  auto* text = engine::RectTransform::Create(*world, "Text", &panel->transform())->gameObject().AddComponent<engine::Text>();
+  auto* toast = root->AddComponent<game::NotificationManager>();
+  toast->notificationPanel = panel;
+  toast->notificationText = text;
+  root->SetActive(true);
+  StartLocal();
+  std::filesystem::path blocker = dir / "blocker";
+  { std::ofstream(blocker) << "x"; }
+  auto failingSave = [&] {
+    engine::PreferencesStore::Open(blocker / "preferences.json");
+    VoziDAZ::SetInt("gold", 5);
+    return VoziDAZ::Save(false);
+  };
+  engine::LogCapture quiet;
+  EXPECT_FALSE(failingSave());
+  EXPECT_TRUE(panel->activeSelf());
+  EXPECT_EQ(text->text, VoziDAZ::SAVE_FAILED_NOTICE);
+  StepSeconds(5);
+  ASSERT_FALSE(panel->activeSelf());
+  for (int i = 0; i < 3; ++i) EXPECT_FALSE(failingSave());
+  EXPECT_FALSE(panel->activeSelf()) << "one notice for the run of failures";
+  engine::PreferencesStore::Open(prefsFile);
+  ASSERT_TRUE(VoziDAZ::Save(false));
+  EXPECT_FALSE(failingSave());
+  EXPECT_TRUE(panel->activeSelf()) << "a new run of failures after a save that worked";
+  EXPECT_EQ(VoziDAZ::GetInt("gold", 0), 5);
 }
 
 TEST_F(SaveStoreTest, SecondInitializeOnlyReports) {
