@@ -13,6 +13,7 @@
 #include "game/characters/Player/HeroTalentStats.hpp"
 #include "game/characters/TalentSystem/TalentManager.hpp"
 #include "game/characters/UI/CanvasScript.hpp"
+#include "game/core/GPSLoader/StoredNumbers.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/Managers/AudioManager.hpp"
@@ -208,7 +209,7 @@ void CharacterControls::AddExperience(float amount) {
 
 void CharacterControls::LevelUp() {
   currentExperience -= experienceToNextLevel;
-  currentLevel += 1;
+  currentLevel = StoredNumbers::AddSaturated(currentLevel, 1, 1, StoredNumbers::kMaxLevel);
   Vault::PlusTalentPoints(1);
   experienceToNextLevel = ExperienceCurve::Next(experienceToNextLevel);
   if (QuestManager* quests = QuestManager::Instance())

@@ -17,6 +17,11 @@ constexpr StoredNumbers::Rule kRules[] = {
     {"talentPoints", 0, StoredNumbers::kMaxAmount},
     {"PlayerLevel", 1, StoredNumbers::kMaxLevel},
     {"maxLevelNormalMode", 0, StoredNumbers::kMaxLevel},
+    // The hero's experience and the threshold of its next level. The thresholds grow by a tenth
+    // per level from 150 and stop at int's end; below 150 they would stop growing, and with a huge
+    // experience every gain would level up without end.
+    {"PlayerCurrentXP", 0, StoredNumbers::kMaxAmount, false},
+    {"PlayerXPToNextLevel", 150, 2'147'483'647, false},
 };
 
 // The stored text as a number: whole numbers exactly, anything else numeric (a fraction, an
@@ -31,7 +36,7 @@ std::optional<double> Numeric(const std::string& text) {
 int InRange(double v, const StoredNumbers::Rule& rule) {
   if (!(v >= rule.min)) return rule.min;
   if (v > rule.max) return rule.max;
-  return static_cast<int>(v);
+  return static_cast<int>(v);  // a fraction stored for a whole number: its whole part
 }
 
 }  // namespace
@@ -59,6 +64,7 @@ int StoredNumbers::Clamp(DataState& record, std::string_view source) {
       auto whole = engine::ParseInt(item.Value);
       if (whole && *whole >= rule.min && *whole <= rule.max) break;
       auto number = Numeric(item.Value);
+      if (number && !rule.whole && *number >= rule.min && *number <= rule.max) break;
       if (!number) {
         // Not ours to guess at: the reader falls back to its default, as for any unreadable value.
         engine::Log::Warning(where + ": '" + item.Key + "' holds \"" + item.Value + "\", which is no number; the game uses its default");

@@ -22,6 +22,7 @@ class StoredNumbers {
   struct Rule {
     const char* key;
     int min, max;
+    bool whole = true;  // false: a fraction in range is kept as it stands
   };
   static std::span<const Rule> Rules();
 

@@ -65,19 +65,43 @@ TEST_F(LoaderApplyTest, OutOfRangeStoredNumbersAreClampedAtLoadEachLoggedOnce) {
       {"PlayerLevel", "0", 1},
       {"maxLevelNormalMode", "2147483647", StoredNumbers::kMaxLevel},
       {"maxLevelNormalMode", "-3", 0},
+      {"PlayerCurrentXP", "1e30", StoredNumbers::kMaxAmount},
+      {"PlayerCurrentXP", "-7", 0},
+      {"PlayerXPToNextLevel", "2", 150},
+      {"PlayerXPToNextLevel", "1e300", 2147483647},
   };
   for (const Case& c : cases) {
     LaunchWith({{c.key, c.stored}});
     engine::LogCapture logs;
     StartLocal();
-    EXPECT_EQ(VoziDAZ::GetInt(c.key, -12345), c.loaded) << c.key << " = " << c.stored;
+    EXPECT_EQ(VoziDAZ::GetFloat(c.key, -12345), static_cast<float>(c.loaded)) << c.key << " = " << c.stored;
     EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 1) << c.key << " = " << c.stored;
     EXPECT_TRUE(logs.Contains(c.key, engine::LogLevel::Warning)) << c.key << " = " << c.stored;
     Relaunch();
   }
 }
 
-TEST_F(LoaderApplyTest, TheHudShowsAHugeStoredLevelAsTheCap) {
+// Fractions stay as they are where the game stores them.
+TEST_F(LoaderApplyTest, InRangeValuesAreLeftAsTheyStand) {
+  LaunchWith({{"PlayerCurrentXP", "55.25"}, {"PlayerXPToNextLevel", "165"}, {"gold", "0"}, {"PlayerLevel", "999"}});
+  engine::LogCapture logs;
+  StartLocal();
+  EXPECT_EQ(VoziDAZ::GetString("PlayerCurrentXP", ""), "55.25");
+  EXPECT_EQ(VoziDAZ::GetString("PlayerLevel", ""), "999");
+  EXPECT_EQ(logs.Count(engine::LogLevel::Warning), 0);
+}
+
+// Experience far past every threshold: the next gain levels up a bounded number of times.
+TEST_F(LoaderApplyTest, AHugeStoredExperienceCannotHangTheNextGain) {
+  LaunchWith({{"PlayerLevel", "3"}, {"PlayerCurrentXP", "1e30"}, {"PlayerXPToNextLevel", "1"}});
+  MakeHero();
+  RunLoader();
+  hero->AddExperience(10);
+  EXPECT_LE(CharacterControls::currentLevel, StoredNumbers::kMaxLevel);
+  EXPECT_LT(hero->currentExperience, hero->experienceToNextLevel);
+}
+
+TEST_F(LoaderApplyTest, AHugeStoredLevelLoadsAndSavesAsTheCap) {
   LaunchWith({{"PlayerLevel", "2147483647"}});
   MakeHero();
   RunLoader();
