@@ -208,8 +208,26 @@ engine::Routine MobController::TeleportGlide(engine::Ref<MobController> self, Ve
 }
 
 namespace {
-// An ability instance without its controller does nothing, so it goes at once.
-void RemoveInert(engine::World& world, GameObject* instance) { world.Destroy(instance, 0.1f); }
+
+// An ability's countdown: true (and the timer counted down) while it still waits.
+bool StillWaiting(float& timer, float dt) {
+  if (timer <= 0) return false;
+  timer -= dt;
+  return true;
+}
+
+// A boss hazard at `spot`, set up by `init`; an instance without its controller does nothing, so
+// it goes at once.
+template <class Hazard, class Init>
+void PlaceHazard(engine::World& world, const std::string& path, Vector3 spot, Init init) {
+  GameObject* instance = world.Instantiate(path, spot);
+  if (!instance) return;
+  if (auto* hazard = instance->GetComponent<Hazard>())
+    init(*hazard);
+  else
+    world.Destroy(instance, 0.1f);
+}
+
 }  // namespace
 
 Vector3 MobController::AbilitySpot(float depth) const {
@@ -226,11 +244,8 @@ void MobController::HandleBossAbilities(float dt) {
   if (!isBoss || isStunned || isTeleporting || isRecoveringFromKnockback || isRetreating) return;
   switch (chosenAbility) {
     case BossAbilityType::LightningStorm: {
-      if (lightningStormCoroutine.IsRunning()) return;
-      if (lightningStormTimer > 0) {
-        lightningStormTimer -= dt;
-        return;
-      }
+      // The cooldown counts from the storm's start, so it runs down while the storm lasts.
+      if (StillWaiting(lightningStormTimer, dt) || lightningStormCoroutine.IsRunning()) return;
       const std::string& strike = lightningPrefab.empty() ? std::string(LightningBossPath) : lightningPrefab;
       if (!engine::Templates::Has(strike)) {
         lightningStormTimer = 1;
@@ -241,29 +256,20 @@ void MobController::HandleBossAbilities(float dt) {
       return;
     }
     case BossAbilityType::PoisonCloud: {
-      if (poisonCloudTimer > 0) {
-        poisonCloudTimer -= dt;
-        return;
-      }
+      if (StillWaiting(poisonCloudTimer, dt)) return;
       const std::string path = poisonCloudPrefab.empty() ? std::string(PoisonCloudBossPath) : poisonCloudPrefab;
       if (!engine::Templates::Has(path)) {
         poisonCloudTimer = 1;
         return;
       }
-      if (GameObject* cloud = world().Instantiate(path, AbilitySpot(-5))) {
-        if (auto* c = cloud->GetComponent<PoisonCloudController>())
-          c->Initialize(bossPoisonCloudDuration, bossPoisonCloudDamageMultiplier * damage, &gameObject());
-        else
-          RemoveInert(world(), cloud);
-      }
+      PlaceHazard<PoisonCloudController>(world(), path, AbilitySpot(-5), [&](PoisonCloudController& cloud) {
+        cloud.Initialize(bossPoisonCloudDuration, bossPoisonCloudDamageMultiplier * damage, &gameObject());
+      });
       poisonCloudTimer = bossPoisonCloudCooldown;
       return;
     }
     case BossAbilityType::SmokeBomb: {
-      if (smokeBombTimer > 0) {
-        smokeBombTimer -= dt;
-        return;
-      }
+      if (StillWaiting(smokeBombTimer, dt)) return;
       const std::string path = smokeCloudPrefab.empty() ? std::string(SmokeCloudBossPath) : smokeCloudPrefab;
       const std::string blast =
           smokeBombExplosionPrefab.empty() ? std::string(SmokeBombExplosionPath) : smokeBombExplosionPrefab;
@@ -271,20 +277,14 @@ void MobController::HandleBossAbilities(float dt) {
         smokeBombTimer = 1;
         return;
       }
-      if (GameObject* cloud = world().Instantiate(path, AbilitySpot(-5))) {
-        if (auto* c = cloud->GetComponent<SmokeCloudController>())
-          c->Initialize(4, blast, bossSmokeBombExplosionRadius, 1.5f * damage, &gameObject());
-        else
-          RemoveInert(world(), cloud);
-      }
+      PlaceHazard<SmokeCloudController>(world(), path, AbilitySpot(-5), [&](SmokeCloudController& cloud) {
+        cloud.Initialize(4, blast, bossSmokeBombExplosionRadius, 1.5f * damage, &gameObject());
+      });
       smokeBombTimer = bossSmokeBombCooldown;
       return;
     }
     case BossAbilityType::SummonDemons:
-      if (summonDemonsTimer > 0) {
-        summonDemonsTimer -= dt;
-        return;
-      }
+      if (StillWaiting(summonDemonsTimer, dt)) return;
       if (MobSpawner* spawner = mobSpawner.Get()) {
         spawner->SpawnDemonsAround(transform().position(), bossSummonDemonsCount, bossSummonDemonsRadius, damage);
         summonDemonsTimer = bossSummonDemonsCooldown;

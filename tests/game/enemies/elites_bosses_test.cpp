@@ -88,6 +88,31 @@ TEST_F(ElitesBossesTest, LightningStormStrikesAlliesNearTheBossAndNotWhileStunne
   EXPECT_NE(world->Find("LightningBoss"), nullptr);
 }
 
+TEST_F(ElitesBossesTest, LightningStormsStartEveryCooldownAndEachLastsItsDuration) {
+  game::MobController* boss = StillBoss({5, 5}, BossAbilityType::LightningStorm);
+  constexpr float kFrame = 1.0f / 60.0f;
+  std::vector<double> starts, ends;
+  bool running = false;
+  for (int frame = 0; frame < 70 * 60; ++frame) {
+    Step(1, kFrame);
+    const bool now = boss->lightningStormCoroutine.IsRunning();
+    if (now && !running) starts.push_back(world->time().time);
+    if (!now && running) ends.push_back(world->time().time);
+    running = now;
+  }
+  ASSERT_GE(starts.size(), 3u);
+  EXPECT_GE(starts[0], 10 - kFrame);
+  EXPECT_LE(starts[0], 16 + 2 * kFrame);
+  for (size_t i = 1; i < starts.size(); ++i)
+    // A countdown that reaches 0 fires on the frame after, so a cycle may run two frames long.
+    EXPECT_NEAR(starts[i] - starts[i - 1], 20, 3 * kFrame) << "storm " << i << ": the cooldown counts from the start";
+  ASSERT_GE(ends.size(), 2u);
+  for (size_t i = 0; i < ends.size(); ++i) {
+    EXPECT_GE(ends[i] - starts[i], 6 - kFrame) << "storm " << i;
+    EXPECT_LE(ends[i] - starts[i], 6 + 0.3 + 2 * kFrame) << "storm " << i << ": at most one strike interval over";
+  }
+}
+
 TEST_F(ElitesBossesTest, ExplosiveEliteLeavesADelayedBlast) {
   game::MobController* elite = MakeEnemy({5, 5});
   elite->isElite = true;
