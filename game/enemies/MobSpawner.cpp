@@ -437,10 +437,10 @@ engine::Routine MobSpawner::BossRoutine(std::string prefab, Vector3 position,
   mob->isBoss = true;
   mob->isElite = false;
 
-  // The early-level rules follow the effective level: a rift's key level, not the "LocationLevel"
-  // its start left over from the last expedition.
+  // The early-boss rules read the stored expedition level, as the zone enemies' first-level rule
+  // does; the level multiplier follows the effective level (a rift's key level).
   const float m = GetLevelMultiplier();
-  const int level = GameManager::GetCurrentEffectiveLevel();
+  const int level = engine::PreferencesStore::GetInt(GameManager::LocationLevelKey, 1);
   const bool arena = GameManager::IsNextLevelArena;
   float healthFactor = bossHealthMultiplier;
   if (!arena && level == 1)

@@ -210,39 +210,41 @@ TEST_F(MobSpawnerTest, ABossRoutineThatFindsALiveBossCreatesNothingAndGivesTheRe
   EXPECT_TRUE(refused) << "while a boss lives";
 }
 
-TEST_F(MobSpawnerTest, EarlyBossesFollowTheEffectiveLevel) {
+TEST_F(MobSpawnerTest, EarlyBossesFollowTheStoredLocationLevel) {
+  // Health and damage carry the level multiplier of the effective level (1.1 per level above 1);
+  // the early-boss factors and the spawner's kept damage factor follow the stored "LocationLevel".
   struct Case {
     const char* what;
-    bool rift;
-    int level;
-    float health;  // times the level multiplier
-    float damageFactor;
+    int locationLevel;
+    int keyLevel;  // 0: an expedition
+    bool arenaNext;
+    float health;
+    float damage;
+    float keptDamageFactor;
   } cases[] = {
-      {"expedition 1", false, 1, 22 * 2.5f, 4},
-      {"expedition 2", false, 2, 22 * 3.0f, 4},
-      {"expedition 4", false, 4, 22 * 8.0f, 4},
-      {"expedition 5", false, 5, 22 * 8.0f, 2.5f},
-      {"rift key level 1 (LocationLevel 7)", true, 1, 22 * 2.5f, 4},
-      {"rift key level 6 (LocationLevel 1)", true, 6, 22 * 8.0f, 2.5f},
+      {"expedition 1", 1, 0, false, 55, 9.6f, 4},
+      {"expedition 2", 2, 0, false, 72.6f, 10.56f, 4},
+      {"expedition 4", 4, 0, false, 234.256f, 12.7776f, 4},
+      {"expedition 5", 5, 0, false, 257.6816f, 8.7846f, 2.5f},
+      {"arena after level 1", 1, 0, true, 176, 6, 2.5f},
+      {"rift key level 1 after expedition 7", 7, 1, false, 176, 6, 2.5f},
+      {"rift key level 6 after expedition 1", 1, 6, false, 88.578f, 15.4609f, 4},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TearDown();
     SetUp();
-    if (c.rift) {
-      engine::PreferencesStore::SetInt(GameManager::LocationLevelKey, c.level == 1 ? 7 : 1);
-      Rift(c.level, {}, {});
-    } else {
-      engine::PreferencesStore::SetInt(GameManager::LocationLevelKey, c.level);
-    }
-    const float m = std::pow(1.1f, static_cast<float>(c.level - 1));
+    engine::PreferencesStore::SetInt(GameManager::LocationLevelKey, c.locationLevel);
+    if (c.keyLevel > 0) Rift(c.keyLevel, {}, {});
+    GameManager::IsNextLevelArena = c.arenaNext;
     GameObject* made = nullptr;
     spawner->SpawnBossFromPrefab("Test/Enemy", {15, 16, 0}, [&](GameObject* b) { made = b; });
     StepSeconds(2);
     ASSERT_NE(made, nullptr);
     auto* boss = made->GetComponent<MobController>();
-    EXPECT_NEAR(boss->maxHP, m * c.health, 1e-2);
-    EXPECT_NEAR(boss->damage, m * 2.4f * c.damageFactor, 1e-3);
+    EXPECT_NEAR(boss->maxHP, c.health, 1e-2);
+    EXPECT_NEAR(boss->damage, c.damage, 1e-3);
+    EXPECT_FLOAT_EQ(spawner->bossDamageMultiplier, c.keptDamageFactor);
     EXPECT_FLOAT_EQ(boss->moveSpeed, 1.5f);
     EXPECT_FLOAT_EQ(boss->detectionRange, 10);
     EXPECT_NE(boss->chosenAbility, game::BossAbilityType::None);
