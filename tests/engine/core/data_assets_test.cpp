@@ -54,4 +54,48 @@ TEST_F(DataAssetsTest, NamesCannotLeaveTheDataFolder) {
   EXPECT_EQ(logs.Count(LogLevel::Error), 2);
 }
 
+TEST_F(DataAssetsTest, JsonFilesReadByPathNameTheirOwnerWhenTheyCannotBeUsed) {
+  Write("deep.json", std::string(80, '[') + std::string(80, ']'));
+  struct Case {
+    std::string file;
+    bool wantJson;
+  };
+  const Case cases[] = {
+      {root + "/Talents/B.json", true},
+      {root + "/Talents/Broken.json", false},
+      {root + "/deep.json", false},  // nested past the limit
+      {root + "/missing.json", false},
+      {root + "/Talents", false},  // a folder
+  };
+  for (const Case& c : cases) {
+    LogCapture logs;
+    auto json = AssetPaths::ReadJson(c.file, "Picture list");
+    EXPECT_EQ(json.has_value(), c.wantJson) << c.file;
+    if (!c.wantJson) {
+      EXPECT_TRUE(logs.Contains("Picture list", LogLevel::Error)) << c.file;
+    }
+  }
+  auto b = AssetPaths::ReadJson(root + "/Talents/B.json", "Picture list");
+  ASSERT_TRUE(b);
+  EXPECT_EQ((*b)["maxLevel"], 3);
+}
+
+TEST(AssetPathsTest, PathsFromDataFilesStayInsideTheirFolder) {
+  const std::pair<const char*, bool> cases[] = {
+      {"a.png", true},       {"sub/a.png", true},      {"", false},       {"/etc/passwd", false},
+      {"../a.png", false},   {"sub/../../a.png", false}, {"..", false},
+  };
+  for (auto [path, inside] : cases) EXPECT_EQ(AssetPaths::IsInsideFolder(path), inside) << path;
+  EXPECT_EQ(AssetPaths::Join(AssetPaths::FolderOf("/x/pictures/list.json"), "hero.png"), "/x/pictures/hero.png");
+}
+
+TEST(AssetPathsTest, AFolderWithoutTheInstalledAssetsKeepsTheBuildFolders) {
+  AssetPaths::Reset();
+  const std::string generated = AssetPaths::GeneratedRoot(), source = AssetPaths::SourceRoot();
+  EXPECT_FALSE(AssetPaths::UseInstalledAssets(""));
+  EXPECT_FALSE(AssetPaths::UseInstalledAssets(testsupport::MakeTempDir("no-assets-here")));
+  EXPECT_EQ(AssetPaths::GeneratedRoot(), generated);
+  EXPECT_EQ(AssetPaths::SourceRoot(), source);
+}
+
 }  // namespace
