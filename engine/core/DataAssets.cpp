@@ -1,7 +1,9 @@
 #include "engine/core/DataAssets.hpp"
 
 #include <algorithm>
+#include <cmath>
 #include <filesystem>
+#include <limits>
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/AtomicFile.hpp"
@@ -139,7 +141,13 @@ int64_t DataReader::Int64(std::string_view field, int64_t fallback) const {
 float DataReader::Float(std::string_view field, float fallback) const {
   const OrderedJson* v = Field(field);
   if (!v) return fallback;
-  if (v->is_number()) return v->get<float>();
+  if (v->is_number()) {
+    // Past float's range the conversion is undefined: such a number counts as unreadable.
+    const double d = v->get<double>();
+    if (std::isfinite(d) && std::fabs(d) <= std::numeric_limits<float>::max()) return static_cast<float>(d);
+    Error(field, "number out of range");
+    return fallback;
+  }
   Error(field, "expected a number");
   return fallback;
 }

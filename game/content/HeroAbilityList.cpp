@@ -36,6 +36,11 @@ std::vector<AbilityData> HeroAbilityList::Load(std::string_view name) {
       r.Error("abilityIndex", "missing or not above 0 (0 is the basic attack); skipped");
       continue;
     }
+    if (!IsHeroAbilityIndex(data.abilityIndex)) {
+      r.Error("abilityIndex", std::to_string(data.abilityIndex) + " is no skill of the hero (1 to " +
+                                  std::to_string(kLastHeroAbilityIndex) + "); skipped");
+      continue;
+    }
     if (!seen.insert(data.abilityIndex).second) {
       r.Error("abilityIndex", std::to_string(data.abilityIndex) + " is listed twice; skipped");
       continue;

@@ -6,6 +6,7 @@
 
 #include "engine/core/DataAssets.hpp"
 #include "engine/core/Log.hpp"
+#include "game/characters/CharacterPresets.hpp"
 
 namespace game {
 
@@ -40,6 +41,16 @@ std::vector<EnemyKind> Load() {
     if (kind.name.empty()) {
       r.Error("name", "is empty; the built-in name is used");
       kind.name = builtIn.name;
+    } else if (!CharacterPresets::Find(kind.name)) {
+      // The name is also the look: a name that is no preset would leave the enemy in the template's look.
+      r.Error("name", "'" + kind.name + "' is no appearance preset; the built-in kind '" + builtIn.name + "' is used");
+      kind.name = builtIn.name;
+    }
+    if (!(kind.maxMoveSpeed <= EnemyKindDatabase::kMaxSaneMoveSpeed)) {
+      r.Error("maxMoveSpeed", "above " + std::to_string(static_cast<int>(EnemyKindDatabase::kMaxSaneMoveSpeed)) +
+                                  " units a second; the built-in speeds are used");
+      kind.minMoveSpeed = builtIn.minMoveSpeed;
+      kind.maxMoveSpeed = builtIn.maxMoveSpeed;
     }
     if (!(kind.minMoveSpeed > 0) || !(kind.maxMoveSpeed >= kind.minMoveSpeed)) {
       r.Error("minMoveSpeed", "needs 0 < minMoveSpeed <= maxMoveSpeed; the built-in speeds are used");

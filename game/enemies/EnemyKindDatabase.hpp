@@ -12,6 +12,8 @@ class EnemyKindDatabase {
  public:
   static constexpr int kKindCount = 8;
   static constexpr const char* Folder = "Enemies/Kinds";
+  // Far above any kind's speed (the fastest walk 1.7): more would cross a room in a frame.
+  static constexpr float kMaxSaneMoveSpeed = 20;
 
   // The kinds by roll (index 0..7).
   static const std::vector<EnemyKind>& All();

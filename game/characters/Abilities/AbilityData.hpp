@@ -6,6 +6,14 @@
 
 namespace game {
 
+// The hero's skills are numbered 1 to 17 (0 is the basic attack); data naming another number
+// names no skill the hero has.
+inline constexpr int kFirstHeroAbilityIndex = 1;
+inline constexpr int kLastHeroAbilityIndex = 17;
+inline constexpr bool IsHeroAbilityIndex(int index) {
+  return index >= kFirstHeroAbilityIndex && index <= kLastHeroAbilityIndex;
+}
+
 struct AbilityData {
   std::string abilityName;
   int abilityIndex = 0;

@@ -1,5 +1,7 @@
 #include "game/characters/PlayerSkills/AbilityDefinition.hpp"
 
+#include "game/characters/Abilities/AbilityData.hpp"
+
 namespace game {
 
 AbilityDefinition AbilityDefinition::FromJson(const engine::OrderedJson& json, const std::string& file) {
@@ -9,12 +11,18 @@ AbilityDefinition AbilityDefinition::FromJson(const engine::OrderedJson& json, c
     r.Error("(root)", "expected an object");
     return d;
   }
+  d.sourceFile = file;
   d.abilityID = r.String("abilityID");
   d.displayName = r.String("displayName");
   d.icon = r.String("icon");
   d.requiredWeaponType = static_cast<WeaponType>(r.Enum("requiredWeaponType", 0, 2, 0));
   d.requiredTalentIDToUnlock = r.String("requiredTalentIDToUnlock");
   d.abilityIndexForTalentSystem = r.Int("abilityIndexForTalentSystem", -1);
+  if (d.abilityIndexForTalentSystem >= 0 && !IsHeroAbilityIndex(d.abilityIndexForTalentSystem)) {
+    r.Error("abilityIndexForTalentSystem",
+            std::to_string(d.abilityIndexForTalentSystem) + " is no skill of the hero; the description shows base values");
+    d.abilityIndexForTalentSystem = -1;
+  }
   d.isPrimaryAttack = r.Bool("isPrimaryAttack", false);
   d.baseDescription = r.String("baseDescription");
   if (const auto* list = r.Array("descriptionPlaceholders")) {

@@ -23,6 +23,7 @@ struct AbilityDefinition {
   bool isPrimaryAttack = false;
   std::string baseDescription;
   std::vector<AbilityDescriptionPlaceholderInfo> descriptionPlaceholders;
+  std::string sourceFile;  // the data asset it was read from, for log lines
 
   // Reads one asset; bad fields are logged with file and field and take their defaults.
   static AbilityDefinition FromJson(const engine::OrderedJson& json, const std::string& file);

@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "engine/core/Format.hpp"
+#include "engine/core/Log.hpp"
 #include "engine/core/Reflection.hpp"
 #include "engine/core/World.hpp"
 #include "game/characters/Abilities/IModifiableAbility.hpp"
@@ -19,7 +20,17 @@ void PlayerSkillsManager::Awake() {
   instance_ = this;
   world().DontDestroyOnLoad(&gameObject());
   if (allAbilityDefinitions.empty()) allAbilityDefinitions = AbilityDefinition::LoadFolder(AbilityDefinition::ResourcesPath);
+  if (TalentManager* talents = FindTalentManager()) CheckUnlockingTalents(*talents);
   FindPlayer();
+}
+
+void PlayerSkillsManager::CheckUnlockingTalents(const TalentManager& talents) {
+  if (unlockingTalentsChecked_) return;
+  unlockingTalentsChecked_ = true;
+  for (const AbilityDefinition& d : allAbilityDefinitions)
+    if (!d.requiredTalentIDToUnlock.empty() && !talents.GetTalentData(d.requiredTalentIDToUnlock))
+      engine::Log::Error("Data '" + d.sourceFile + "', entry '" + d.abilityID + "', field 'requiredTalentIDToUnlock': '" +
+                         d.requiredTalentIDToUnlock + "' is no talent; the skill stays locked");
 }
 
 void PlayerSkillsManager::OnDestroy() {
@@ -45,6 +56,7 @@ std::vector<DisplayableAbilityData> PlayerSkillsManager::GetAbilitiesForWeapon(W
   std::vector<DisplayableAbilityData> out;
   TalentManager* talents = FindTalentManager();
   if (!talents) return out;
+  CheckUnlockingTalents(*talents);
   for (const AbilityDefinition& d : allAbilityDefinitions) {
     if (d.requiredWeaponType != weaponType) continue;
     DisplayableAbilityData row(d);

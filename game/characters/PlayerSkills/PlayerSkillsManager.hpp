@@ -43,7 +43,11 @@ class PlayerSkillsManager : public engine::Component {
   static inline engine::Ref<PlayerSkillsManager> instance_;
 
  private:
+  // Logs each definition whose unlocking talent is no talent of the catalogue (it stays locked).
+  void CheckUnlockingTalents(const TalentManager& talents);
+
   engine::Ref<CharacterControls> characterControls_;
+  bool unlockingTalentsChecked_ = false;
 };
 
 }  // namespace game

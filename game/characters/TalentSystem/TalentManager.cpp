@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
+#include <map>
 
 #include "engine/core/DataAssets.hpp"
 #include "engine/core/Format.hpp"
@@ -89,11 +90,28 @@ void TalentManager::LoadCatalogue() {
     std::string id = talent.talentID;
     allTalentsDatabase_.emplace(std::move(id), std::move(talent));
   };
+  std::map<std::string, std::string> source;  // talent id -> where it was read, for log lines
   if (!talentsResourcesPath.empty())
-    for (const engine::DataAsset& asset : engine::DataAssets::LoadFolder(talentsResourcesPath))
-      enter(TalentData::FromJson(asset.json, asset.name), "'" + asset.name + "'");
-  for (size_t i = 0; i < manualTalentList.size(); ++i)
+    for (const engine::DataAsset& asset : engine::DataAssets::LoadFolder(talentsResourcesPath)) {
+      TalentData talent = TalentData::FromJson(asset.json, asset.name);
+      source.emplace(talent.talentID, "Data '" + asset.name + "'");
+      enter(std::move(talent), "'" + asset.name + "'");
+    }
+  for (size_t i = 0; i < manualTalentList.size(); ++i) {
+    source.emplace(manualTalentList[i].talentID, "manualTalentList[" + std::to_string(i) + "]");
     enter(manualTalentList[i], "manualTalentList[" + std::to_string(i) + "]");
+  }
+  // A prerequisite that names no talent can never be met: the talent stays locked, as the window
+  // shows it, and the log says which data is wrong.
+  for (const std::string& id : catalogueOrder_) {
+    const TalentData& talent = allTalentsDatabase_.at(id);
+    for (const auto& [field, required] : {std::pair<const char*, const std::string*>{"prerequisiteMainTalentID",
+                                                                                     &talent.prerequisiteMainTalentID},
+                                          {"secondPrerequisiteTalentID", &talent.secondPrerequisiteTalentID}})
+      if (!required->empty() && !allTalentsDatabase_.count(*required))
+        engine::Log::Error(source[id] + ", entry '" + id + "', field '" + field + "': '" + *required +
+                           "' is no talent; the talent stays locked");
+  }
 }
 
 CharacterControls* TalentManager::FindPlayer() {

@@ -185,6 +185,23 @@ TEST_F(SaveStoreTest, UnreadableLocalCopyLoadsEmptyAndIsKept) {
   }
 }
 
+// A preferences file nested 80,000 deep is set aside whole; the game starts on an empty record and saves.
+TEST_F(SaveStoreTest, ADeeplyNestedPreferencesFileIsKeptAsideAndTheGameSaves) {
+  const std::string deep = "{\"local_save\":" + std::string(80000, '[') + std::string(80000, ']') + "}";
+  { std::ofstream(prefsFile) << deep; }
+  Restart();
+  engine::LogCapture logs;
+  StartLocal();
+  EXPECT_EQ(VoziDAZ::data, DataState{});
+  VoziDAZ::SetInt("gold", 3);
+  ASSERT_TRUE(VoziDAZ::Save(true));
+  Restart();
+  StartLocal();
+  EXPECT_EQ(VoziDAZ::GetInt("gold", 0), 3);
+  std::ifstream aside(prefsFile.string() + ".corrupt-1");
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(aside), {}), deep);
+}
+
 // A "local_save" that is no text at all is kept as it stands, and survives the first save.
 TEST_F(SaveStoreTest, NonTextLocalCopyIsKeptVerbatim) {
   const std::string cases[] = {"12345", "null", R"({"gold":5})", "[1,2]", "true", "-0.5"};

@@ -1,6 +1,7 @@
 #include "game/characters/TalentSystem/Data/TalentData.hpp"
 
 #include "engine/core/Log.hpp"
+#include "game/characters/Abilities/AbilityData.hpp"
 
 namespace game {
 
@@ -20,6 +21,13 @@ TalentEffect ReadEffect(const engine::DataReader& e) {
   }
   effect.effectType = static_cast<TalentEffectType>(type);
   effect.targetPlayerAbilityIndex = e.Int("targetPlayerAbilityIndex", -1);
+  const bool namesAbility = effect.effectType == TalentEffectType::UnlockPlayerAbility ||
+                            effect.effectType == TalentEffectType::ModifyPlayerAbilityStat;
+  if (namesAbility && !IsHeroAbilityIndex(effect.targetPlayerAbilityIndex)) {
+    e.Error("targetPlayerAbilityIndex", std::to_string(effect.targetPlayerAbilityIndex) +
+                                            " is no skill of the hero; the effect does nothing");
+    effect.effectType = TalentEffectType::Other;
+  }
   effect.targetAllyTypeID = e.String("targetAllyTypeID");
   effect.statOrPropertyName = e.String("statOrPropertyName");
   effect.modificationValue = e.Float("modificationValue", 0);
