@@ -22,6 +22,7 @@
 #include "game/core/GPSLoader/VoziDAZLoader.hpp"
 #include "game/core/Managers/AudioManager.hpp"
 #include "game/core/Vault.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
@@ -160,13 +161,7 @@ engine::Routine GameManager::StartSequence() {
     StartRoutine(DelayedTutorialStart());
 }
 
-bool GameManager::DebugStepOptionOn() const {
-#ifdef RIFTWARDEN_DEV_BUILD
-  return debugStartTutorialAtSpecificStep;
-#else
-  return false;
-#endif
-}
+bool GameManager::DebugStepOptionOn() const { return DevelopmentBuild::enabled && debugStartTutorialAtSpecificStep; }
 
 engine::Routine GameManager::DelayedTutorialStart() {
   std::string scene = ActiveScene(world());

@@ -1,17 +1,12 @@
 #include "game/world/DevelopmentUnlocks.hpp"
 
 #include "game/core/FeatureUnlockManager.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 
 namespace game {
 
-bool DevelopmentUnlocks::Active() {
-#ifdef RIFTWARDEN_DEV_BUILD
-  return TutorialManager::Instance() == nullptr;
-#else
-  return false;
-#endif
-}
+bool DevelopmentUnlocks::Active() { return DevelopmentBuild::enabled && TutorialManager::Instance() == nullptr; }
 
 // Every frame, because loading the save's feature list later replaces what is unlocked.
 void DevelopmentUnlocks::Update() {

@@ -1,5 +1,5 @@
 #pragma once
-// Development builds only: until the tutorial exists to open the hub's features one by one, this
+// Development tools only (see DevelopmentBuild): until the tutorial exists to open the hub's features one by one, this
 // keeps the loop's features unlocked (in memory; nothing is saved) so the game can be played.
 #include <string>
 #include <vector>
@@ -12,7 +12,7 @@ class DevelopmentUnlocks : public engine::Component {
  public:
   std::vector<std::string> featureIds;
 
-  // Whether this build unlocks at all (a development build with no tutorial manager).
+  // Whether the hub unlocks at all (development tools on and no tutorial manager).
   static bool Active();
 
  protected:

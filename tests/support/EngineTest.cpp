@@ -45,6 +45,7 @@
 #include "game/core/Managers/NotificationManager.hpp"
 #include "game/core/UI/OpenWindows.hpp"
 #include "game/core/UI/SettingsPanel.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 #include "game/core/Utils/GlobalCoroutineRunner.hpp"
 #include "game/enemies/EnemyKindDatabase.hpp"
 #include "game/enemies/MobSpawner.hpp"
@@ -111,6 +112,7 @@ void ResetStatics() {
   game::CharacterPresets::Reset();
   game::SpriteCollection::Reset();
   game::GameManager::Reset();
+  game::DevelopmentBuild::Reset();
   game::WorldArt::Reset();
   game::EffectArt::Reset();
   game::AudioManager::Reset();

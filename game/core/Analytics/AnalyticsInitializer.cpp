@@ -5,16 +5,9 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/Analytics.hpp"
 #include "engine/platform/EnvironmentOverrides.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 
 namespace game {
-
-namespace {
-#ifdef RIFTWARDEN_DEV_BUILD
-constexpr bool kClientLogging = true;
-#else
-constexpr bool kClientLogging = false;
-#endif
-}  // namespace
 
 std::string AnalyticsInitializer::ConfiguredApiKey() {
   if (auto env = engine::EnvironmentOverrides::Get(KeyEnvironmentVariable)) return *env;
@@ -40,7 +33,7 @@ void AnalyticsInitializer::Awake() {
     engine::Log::Info("Analytics: no API key is configured; events are kept in the local file only.");
     return;
   }
-  engine::Analytics::Instance().Activate(key, SessionTimeoutSeconds, true, kClientLogging);
+  engine::Analytics::Instance().Activate(key, SessionTimeoutSeconds, true, DevelopmentBuild::enabled);
   activated_ = true;
 }
 

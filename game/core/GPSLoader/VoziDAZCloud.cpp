@@ -10,6 +10,7 @@
 #include "engine/platform/PreferencesStore.hpp"
 #include "game/core/GPSLoader/StoredNumbers.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 
 namespace game {
 
@@ -97,11 +98,7 @@ engine::Routine CloudStart(StatusCallback status) {
     if (status) status(s);
   };
   GameServices& gs = VoziDAZ::Services();
-#ifdef RIFTWARDEN_DEV_BUILD
-  gs.Activate(true);
-#else
-  gs.Activate(false);  // the client's own debug log stays off in player builds
-#endif
+  gs.Activate(DevelopmentBuild::enabled);  // the client's own debug log stays off in player builds
   auto signIn = std::make_shared<std::optional<SignInStatus>>();
   gs.Authenticate([signIn](SignInStatus s) { *signIn = s; });
   co_await Arrived(signIn);

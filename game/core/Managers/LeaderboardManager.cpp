@@ -5,16 +5,9 @@
 #include "engine/core/World.hpp"
 #include "engine/platform/GameServices.hpp"
 #include "game/core/GameManager.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 
 namespace game {
-
-namespace {
-#ifdef RIFTWARDEN_DEV_BUILD
-constexpr bool kClientDebugLogging = true;
-#else
-constexpr bool kClientDebugLogging = false;  // the client's logs can carry account ids
-#endif
-}  // namespace
 
 void LeaderboardManager::Reset() {
   instance_.Reset();
@@ -40,7 +33,7 @@ void LeaderboardManager::Awake() {
   instance_ = this;
   world().DontDestroyOnLoad(&gameObject());
   LoadConfiguration();
-  engine::GameServices::Instance().Activate(kClientDebugLogging);
+  engine::GameServices::Instance().Activate(DevelopmentBuild::enabled);  // the client's logs can carry account ids
   Authenticate();
 }
 

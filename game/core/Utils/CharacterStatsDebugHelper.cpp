@@ -1,19 +1,19 @@
 #include "game/core/Utils/CharacterStatsDebugHelper.hpp"
 
-#ifdef RIFTWARDEN_DEV_BUILD
 #include "engine/core/Format.hpp"
 #include "engine/core/SceneManager.hpp"
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/UI/CharacterEquipmentPanelUI.hpp"
 
 namespace game {
 
 void CharacterStatsDebugHelper::Update() {
-  if (!enableDebugLogs) return;
+  if (!enableDebugLogs || !DevelopmentBuild::enabled) return;
   debugTimer += engine::Time::deltaTime();
   if (debugTimer >= debugUpdateInterval) {
     debugTimer = 0;
@@ -48,4 +48,3 @@ void CharacterStatsDebugHelper::ForceUpdateEquipmentPanel() {
 }
 
 }  // namespace game
-#endif

@@ -1,7 +1,6 @@
 #pragma once
 // Development overlay: reports every couple of seconds whether the hero's core managers exist.
-// Only development builds have it.
-#ifdef RIFTWARDEN_DEV_BUILD
+// Reports nothing unless the development tools are on (DevelopmentBuild).
 #include <string>
 
 #include "engine/core/GameObject.hpp"
@@ -30,4 +29,3 @@ class CharacterStatsDebugHelper : public engine::Component {
 };
 
 }  // namespace game
-#endif

@@ -1,14 +1,15 @@
 #include "game/core/Utils/DebugKeyStarterUI.hpp"
 
-#ifdef RIFTWARDEN_DEV_BUILD
 #include "engine/core/World.hpp"
 #include "game/core/Managers/NotificationManager.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/world/LevelManager.hpp"
 
 namespace game {
 
 void DebugKeyStarterUI::UseFirstKey() {
+  if (!DevelopmentBuild::enabled) return;
   InventoryManager* inventory = InventoryManager::Instance();
   if (!inventory) return;
   const InventoryItemInstance* key = nullptr;
@@ -26,4 +27,3 @@ void DebugKeyStarterUI::UseFirstKey() {
 }
 
 }  // namespace game
-#endif

@@ -1,7 +1,6 @@
 #pragma once
-// Development button target: starts a rift run with the first key in the inventory. Only
-// development builds have it.
-#ifdef RIFTWARDEN_DEV_BUILD
+// Development button target: starts a rift run with the first key in the inventory. Does
+// nothing unless the development tools are on (DevelopmentBuild).
 #include "engine/core/GameObject.hpp"
 
 namespace game {
@@ -12,4 +11,3 @@ class DebugKeyStarterUI : public engine::Component {
 };
 
 }  // namespace game
-#endif

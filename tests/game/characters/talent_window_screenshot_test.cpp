@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <nlohmann/json.hpp>
 
 #include "engine/core/SceneManager.hpp"
 #include "engine/input/Input.hpp"
@@ -28,12 +29,15 @@
 #include "game/characters/TalentSystem/UI/TalentUIManager.hpp"
 #include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/content/Content.hpp"
+#include "game/content/HubContent.hpp"
 #include "game/content/HubScene.hpp"
 #include "game/content/SceneCanvas.hpp"
+#include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/Vault.hpp"
+#include "game/world/Buildings.hpp"
 #include "tests/support/Screenshot.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -217,8 +221,22 @@ class HubTalentWindowTest : public testsupport::ScreenshotTest {
     PreferencesStore::Open(std::filesystem::path(dir) / "preferences.json");
     game::EncryptionHelper::Configure("0123456789abcdef0123456789ABCDEF", "fedcba9876543210");
     GameServices::SetInstance(std::make_unique<FakeGameServices>());
+    StoreReturningPlayersSave();
     game::RegisterContent();
     UiModule::Install(*world);  // the screen comes only for the picture: drawing every frame is slow
+  }
+  // A player who has come this far: the save on disk holds the shrine and the skills window among
+  // the unlocked features, as the game stores them.
+  void StoreReturningPlayersSave() {
+    game::VoziDAZ::Initialize(false, nullptr);
+    game::VoziDAZ::MarkLoadedDataApplied();
+    nlohmann::json features = {{"items",
+                                {game::Buildings::FeatureIdFor(game::HubContent::TalentShrineName),
+                                 game::PlayerSkillsPanelUI::OpenSkillsPanelFeatureID}}};
+    game::VoziDAZ::SetString(game::FeatureUnlockManager::UnlockedFeaturesSaveKey, features.dump());
+    ASSERT_TRUE(game::VoziDAZ::Save(true));
+    game::VoziDAZ::Reset();  // the game starts afresh and reads it back
+    PreferencesStore::Open(std::filesystem::path(dir) / "preferences.json");
   }
   void TearDown() override {
     ScreenshotTest::TearDown();
@@ -258,7 +276,7 @@ TEST_F(HubTalentWindowTest, TheShrineAndTheSkillsButtonOpenTheirWindows) {
 
     game::PlayerSkillsPanelUI* skills = world->FindFirst<game::PlayerSkillsPanelUI>();
     ASSERT_NE(skills, nullptr);
-    ASSERT_TRUE(skills->buttonOpenPanel->IsInteractable()) << "unlocked in development builds";
+    ASSERT_TRUE(skills->buttonOpenPanel->IsInteractable()) << "unlocked in the save";
     skills->buttonOpenPanel->Press();
     Step();
     EXPECT_TRUE(skills->visualPanelRoot->activeInHierarchy());

@@ -4,38 +4,57 @@
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
+#include "engine/platform/RecordingAnalytics.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
+#include "game/core/Analytics/AnalyticsInitializer.hpp"
+#include "game/core/Managers/LeaderboardManager.hpp"
 #include "game/core/Managers/NotificationManager.hpp"
 #include "game/core/Utils/CharacterStatsDebugHelper.hpp"
 #include "game/core/Utils/Coordinator.hpp"
 #include "game/core/Utils/DebugKeyStarterUI.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 #include "game/core/Utils/HoverEffect.hpp"
 #include "game/core/Utils/MyLogger.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/UI/CharacterEquipmentPanelUI.hpp"
 #include "game/world/LevelManager.hpp"
+#include "tests/game/core/SaveFixture.hpp"
 #include "tests/support/EngineTest.hpp"
 
 namespace {
 
 class DebugToolsTest : public testsupport::EngineTest {};
 
-TEST_F(DebugToolsTest, LoggerForwardsOnlyInDevelopmentBuilds) {
-  engine::LogCapture log;
-  engine::GameObject* go = world->CreateObject("Thing");
-  game::MyLogger::Log("plain");
-  game::MyLogger::LogWarning("careful", go);
-  game::MyLogger::LogErrorFormat("bad {0} at {1:F1}", "wand", 2.25f);
+TEST_F(DebugToolsTest, LoggerForwardsOnlyWithTheDevelopmentToolsOn) {
   EXPECT_EQ(std::string(game::MyLogger::LOG_CONDITION_SYMBOL), "RIFTWARDEN_DEV_BUILD");
+  for (bool tools : {false, true}) {
+    SCOPED_TRACE(tools ? "tools on" : "player build");
+    game::DevelopmentBuild::enabled = tools;
+    engine::LogCapture log;
+    engine::GameObject* go = world->CreateObject("Thing");
+    game::MyLogger::Log("plain");
+    game::MyLogger::LogWarning("careful", go);
+    game::MyLogger::LogErrorFormat("bad {0} at {1:F1}", "wand", 2.25f);
+    if (!tools) {
+      EXPECT_TRUE(log.Entries().empty());
+      continue;
+    }
+    EXPECT_TRUE(log.Contains("plain", engine::LogLevel::Info));
+    EXPECT_TRUE(log.Contains("careful", engine::LogLevel::Warning));
+    EXPECT_TRUE(log.Contains("bad wand at 2.3", engine::LogLevel::Error));
+    ASSERT_EQ(log.Entries().size(), 3u);
+    EXPECT_EQ(log.Entries()[1].context, "Thing");
+  }
+}
+
+TEST_F(DebugToolsTest, PlayerBuildsStartWithTheToolsOff) {
+  game::DevelopmentBuild::Reset();
 #ifdef RIFTWARDEN_DEV_BUILD
-  EXPECT_TRUE(log.Contains("plain", engine::LogLevel::Info));
-  EXPECT_TRUE(log.Contains("careful", engine::LogLevel::Warning));
-  EXPECT_TRUE(log.Contains("bad wand at 2.3", engine::LogLevel::Error));
-  EXPECT_EQ(log.Entries()[1].context, "Thing");
+  EXPECT_TRUE(game::DevelopmentBuild::enabled);
 #else
-  EXPECT_TRUE(log.Entries().empty());
+  EXPECT_FALSE(game::DevelopmentBuild::enabled);
 #endif
 }
 
@@ -68,7 +87,14 @@ TEST_F(DebugToolsTest, HoverBobsAboutTheStart) {
   EXPECT_FLOAT_EQ(go->transform().localPosition().x, 1.0f);
 }
 
-#ifdef RIFTWARDEN_DEV_BUILD
+// The development tools themselves, switched on as a development build has them.
+class DevelopmentToolsTest : public DebugToolsTest {
+ protected:
+  void SetUp() override {
+    DebugToolsTest::SetUp();
+    game::DevelopmentBuild::enabled = true;
+  }
+};
 
 class HeroInventory : public game::InventoryManager {
  public:
@@ -76,7 +102,7 @@ class HeroInventory : public game::InventoryManager {
   game::CharacterControls* GetPlayerCharacterControls() override { return hero.Get(); }
 };
 
-TEST_F(DebugToolsTest, StatusTextNamesWhatIsThere) {
+TEST_F(DevelopmentToolsTest, StatusTextNamesWhatIsThere) {
   engine::SceneManager::Register("Hub", [](engine::World&) {});
   world->scenes().LoadSceneImmediate("Hub");
   auto* helper = world->CreateObject("Debug")->AddComponent<game::CharacterStatsDebugHelper>();
@@ -105,7 +131,7 @@ TEST_F(DebugToolsTest, StatusTextNamesWhatIsThere) {
                 "Scene: Hub\n");
 }
 
-TEST_F(DebugToolsTest, StatusRefreshesEveryTwoSeconds) {
+TEST_F(DevelopmentToolsTest, StatusRefreshesEveryTwoSeconds) {
   auto* helper = world->CreateObject("Debug")->AddComponent<game::CharacterStatsDebugHelper>();
   auto* text = engine::RectTransform::Create(*world, "Text")->gameObject().AddComponent<engine::Text>();
   helper->debugText = text;
@@ -113,10 +139,13 @@ TEST_F(DebugToolsTest, StatusRefreshesEveryTwoSeconds) {
   EXPECT_TRUE(text->text.empty());
   StepSeconds(0.2f);
   EXPECT_NE(text->text.find("=== Character Stats System Status ==="), std::string::npos);
-  helper->enableDebugLogs = false;
-  text->text.clear();
-  StepSeconds(2.5f);
-  EXPECT_TRUE(text->text.empty());
+  for (bool logs : {false, true}) {
+    helper->enableDebugLogs = logs;
+    game::DevelopmentBuild::enabled = !logs;  // either switch off: nothing
+    text->text.clear();
+    StepSeconds(2.5f);
+    EXPECT_TRUE(text->text.empty());
+  }
 }
 
 class KeyItem : public game::InventoryItemInstance {
@@ -130,7 +159,7 @@ class RecordingLevels : public game::LevelManager {
   void StartKeyMode(const std::string& id) override { started.push_back(id); }
 };
 
-TEST_F(DebugToolsTest, KeyStarterUsesTheFirstKeyOrSaysThereIsNone) {
+TEST_F(DevelopmentToolsTest, KeyStarterUsesTheFirstKeyOrSaysThereIsNone) {
   auto* starter = world->CreateObject("KeyButton")->AddComponent<game::DebugKeyStarterUI>();
   starter->UseFirstKey();  // no inventory: nothing
 
@@ -159,8 +188,52 @@ TEST_F(DebugToolsTest, KeyStarterUsesTheFirstKeyOrSaysThereIsNone) {
   auto* levels = world->CreateObject("Levels")->AddComponent<RecordingLevels>();
   starter->UseFirstKey();
   EXPECT_EQ(levels->started, std::vector<std::string>{"key-a"});
+
+  game::DevelopmentBuild::enabled = false;  // a player build's button starts nothing
+  starter->UseFirstKey();
+  EXPECT_EQ(levels->started, std::vector<std::string>{"key-a"});
 }
 
-#endif
+// The save store's, the leaderboards' and the analytics' clients keep their own debug logs (which
+// can carry account ids) off unless the development tools are on.
+class ClientLogsTest : public SaveFixture {
+ protected:
+  void TearDown() override {
+    unsetenv(game::AnalyticsInitializer::KeyEnvironmentVariable);
+    SaveFixture::TearDown();
+  }
+};
+
+TEST_F(ClientLogsTest, TheClientsDebugLogsFollowTheTools) {
+  setenv(game::AnalyticsInitializer::KeyEnvironmentVariable, "0f8fad5b-d9cb-469f-a165-70867728950e", 1);
+  for (bool tools : {false, true}) {
+    SCOPED_TRACE(tools ? "tools on" : "player build");
+    game::DevelopmentBuild::enabled = tools;
+    const std::string activation = tools ? "Activate debug" : "Activate";
+
+    cloud->calls.clear();
+    game::VoziDAZ::Reset();
+    game::VoziDAZ::Initialize(true, nullptr);
+    ASSERT_FALSE(cloud->calls.empty());
+    EXPECT_EQ(cloud->calls.front(), activation) << "save store";
+
+    cloud->calls.clear();
+    engine::GameObject* boards = world->CreateObject("Leaderboards");
+    boards->AddComponent<game::LeaderboardManager>();
+    ASSERT_FALSE(cloud->calls.empty());
+    EXPECT_EQ(cloud->calls.front(), activation) << "leaderboards";
+    world->Destroy(boards);
+
+    auto recording = std::make_unique<engine::RecordingAnalytics>();
+    engine::RecordingAnalytics* analytics = recording.get();
+    engine::Analytics::SetInstance(std::move(recording));
+    engine::GameObject* starter = world->CreateObject("Analytics");
+    starter->AddComponent<game::AnalyticsInitializer>();
+    EXPECT_EQ(analytics->activations, 1);
+    EXPECT_EQ(analytics->logging, tools) << "analytics";
+    world->Destroy(starter);
+    Step();
+  }
+}
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "game/core/FeatureUnlockManager.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 #include "game/core/Vault.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/world/ArenaManager.hpp"
@@ -169,6 +170,31 @@ TEST_F(GameManagerTest, WelcomeStepWaitsOneSecond) {
   EXPECT_EQ(tutorial->calls, (std::vector<std::string>{"Load"}));
   StepSeconds(0.2f);
   EXPECT_EQ(tutorial->calls.back(), "Start TUTORIAL_STEP_01_WELCOME");
+}
+
+// The tutorial-step option is a development tool: a player build starts at the welcome whatever
+// the option holds.
+TEST_F(GameManagerTest, TheTutorialStepOptionNeedsTheDevelopmentTools) {
+  struct Case {
+    bool tools;
+    bool option;
+    const char* expected;
+  };
+  for (const Case& c : {Case{false, true, "Start TUTORIAL_STEP_01_WELCOME"}, Case{true, false, "Start TUTORIAL_STEP_01_WELCOME"},
+                        Case{true, true, "Resume STEP_5"}}) {
+    SCOPED_TRACE(std::string(c.tools ? "tools on" : "player build") + (c.option ? ", option set" : ""));
+    TearDown();
+    SetUp();
+    game::DevelopmentBuild::enabled = c.tools;
+    world->scenes().LoadSceneImmediate("Hub");
+    auto* tutorial = world->CreateObject("Tutorial")->AddComponent<fakes::Tutorial>();
+    GameManager* gm = MakeGameManager();
+    gm->debugStartTutorialAtSpecificStep = c.option;
+    gm->debugTutorialStepID = "STEP_5";
+    LoaderFinished();
+    StepSeconds(1.5f);
+    EXPECT_EQ(tutorial->calls.back(), c.expected);
+  }
 }
 
 TEST_F(GameManagerTest, PendingHubEventIsReportedOnce) {

@@ -14,6 +14,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiModule.hpp"
 #include "game/content/Content.hpp"
+#include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/Vault.hpp"
@@ -55,17 +56,17 @@ TEST_F(LoopScreenshotTest, TheHubTownAndThePortalControl) {
   ASSERT_NE(portal, nullptr);
   testsupport::Pixels town = screen->Capture("loop_hub_town.png");
   EXPECT_TRUE(Colourful(town));
+  // The portal opens as the tutorial will open it, through the feature registry.
+  ASSERT_NE(game::FeatureUnlockManager::Instance(), nullptr);
+  game::FeatureUnlockManager::Instance()->UnlockFeature(game::PortalModeSelect::PortalEnterFeatureID);
   Teleport({game::HubContent::PortalX, game::HubContent::PortalY - 0.3f});
   testsupport::Pixels atPortal = screen->Capture("loop_hub_portal.png", 20);
   EXPECT_TRUE(Colourful(atPortal));
-#ifdef RIFTWARDEN_DEV_BUILD
-  // Until the tutorial exists, the development build opens the portal.
   ASSERT_TRUE(portal->buttonPortal->activeSelf());
   engine::Rect r = engine::RectTransform::Of(*portal->buttonPortal).ScreenRect();
   EXPECT_FALSE(atPortal.AnyNear(static_cast<int>(r.x + r.width / 2), static_cast<int>(r.y + r.height / 2), 4, 4,
                                 {106, 168, 70}, 24))
       << "the control covers the town";
-#endif
 }
 
 TEST_F(LoopScreenshotTest, TheModeWindowsPages) {
