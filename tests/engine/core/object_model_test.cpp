@@ -205,7 +205,11 @@ class Caller : public Component {
   int fired = 0;
   float speed = 2.5f;
   int count = 3;
-  void Fire() { ++fired; }
+  int* sink = nullptr;  // counts calls where the caller's own count cannot be read any more
+  void Fire() {
+    ++fired;
+    if (sink) ++*sink;
+  }
   const TypeInfo* Type() const override {
     static const TypeInfo info =
         TypeBuilder<Caller>().Method("Fire", &Caller::Fire).Field("speed", &Caller::speed).Field("count", &Caller::count).Build();
@@ -247,11 +251,22 @@ TEST_F(ObjectModelTest, NamedCallsFieldsAndMessages) {
 
 TEST_F(ObjectModelTest, InvokeOnDestroyedTargetIsDropped) {
   GameObject* go = world->CreateObject("c");
-  auto* c = go->AddComponent<Caller>();
-  c->Invoke("Fire", 0.1f);
+  int firedAfterDestroy = 0, firedAlive = 0;
+  auto* once = go->AddComponent<Caller>();
+  auto* repeating = world->CreateObject("r")->AddComponent<Caller>();
+  auto* alive = world->CreateObject("alive")->AddComponent<Caller>();
+  once->sink = repeating->sink = &firedAfterDestroy;
+  alive->sink = &firedAlive;
+  once->Invoke("Fire", 0.1f);
+  repeating->InvokeRepeating("Fire", 0.1f, 0.1f);
+  alive->Invoke("Fire", 0.1f);
   world->Destroy(go);
-  StepSeconds(0.5f);  // nothing to call, nothing crashes
-  SUCCEED();
+  world->Destroy(&repeating->gameObject());
+  LogCapture logs;
+  StepSeconds(0.5f);
+  EXPECT_EQ(firedAfterDestroy, 0);
+  EXPECT_EQ(firedAlive, 1);
+  EXPECT_TRUE(logs.Entries().empty());
 }
 
 TEST_F(ObjectModelTest, TemplatesInstantiateWithPlacement) {

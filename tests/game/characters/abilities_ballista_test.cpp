@@ -8,6 +8,7 @@
 #include "game/characters/Abilities/BallistaController.hpp"
 #include "game/characters/Abilities/MeteorStrikeAbility.hpp"
 #include "game/characters/Abilities/PoisonTrapAbility.hpp"
+#include "game/characters/Abilities/PoisonTrapController.hpp"
 #include "game/characters/Abilities/SummonBallistaAbility.hpp"
 #include "game/characters/ProjectileController.hpp"
 #include "tests/game/characters/GroundAbilitiesFixture.hpp"
@@ -183,9 +184,19 @@ TEST_F(BallistaTest, TheHeroTemplateBuildsTheMeteorTrapAndTurretAbilities) {
   ASSERT_NE(go, nullptr);
   Step();
   auto* built = go->GetComponent<game::CharacterControls>();
-  EXPECT_EQ(built->meteorPrefab, game::CharacterControls::MeteorPath);
-  EXPECT_EQ(built->meteorExplosionPrefab, game::CharacterControls::MeteorExplosionPath);
-  EXPECT_EQ(built->poisonTrapPrefab, game::CharacterControls::PoisonTrapPath);
+  // The hero's spawn paths build the meteor, its blast and the trap.
+  const struct {
+    const std::string& path;
+    const char* object;
+  } spawns[] = {{built->meteorPrefab, "Meteor"}, {built->meteorExplosionPrefab, "MeteorExplosion"},
+                {built->poisonTrapPrefab, "Trap"}};
+  for (const auto& spawn : spawns) {
+    SCOPED_TRACE(spawn.object);
+    engine::GameObject* made = world->Instantiate(spawn.path);
+    ASSERT_NE(made, nullptr);
+    EXPECT_EQ(made->name, spawn.object);
+    if (spawn.path == built->poisonTrapPrefab) EXPECT_NE(made->GetComponent<game::PoisonTrapController>(), nullptr);
+  }
   EXPECT_NE(dynamic_cast<game::SummonBallistaAbility*>(built->GetAbility(12)), nullptr);
   EXPECT_NE(dynamic_cast<game::PoisonTrapAbility*>(built->GetAbility(13)), nullptr);
   auto* meteor = dynamic_cast<game::MeteorStrikeAbility*>(built->GetAbility(15));

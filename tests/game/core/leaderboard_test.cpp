@@ -92,6 +92,9 @@ TEST_F(LeaderboardTest, ClearedRiftPostsTheKeyLevelNotTheLastExpeditionLevel) {
 }
 
 TEST_F(LeaderboardTest, IdentifiersComeFromTheSettings) {
+  // Other names first, so only reading the settings file can give the expected ones.
+  LeaderboardManager::LeaderboardExpedition = LeaderboardManager::LeaderboardArena =
+      LeaderboardManager::LeaderboardRift = "unset";
   LeaderboardManager::LoadConfiguration();
   EXPECT_EQ(LeaderboardManager::LeaderboardExpedition, "riftwarden_best_expedition_level");
   EXPECT_EQ(LeaderboardManager::LeaderboardArena, "riftwarden_best_arena_wave");

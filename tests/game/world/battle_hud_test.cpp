@@ -1,6 +1,7 @@
 // The battle status line, the exit control and its pulse, the arena endings and the way back.
 #include <gtest/gtest.h>
 
+#include "engine/core/Log.hpp"
 #include "game/world/ArenaManager.hpp"
 #include "game/world/UI/ArenaUIManager.hpp"
 #include "tests/game/core/GameManagerFixture.hpp"
@@ -179,9 +180,17 @@ TEST_F(BattleHudTest, WaveAndEnemyLines) {
   EXPECT_EQ(hud->enemiesText->text, "Enemies \nremaining: 4");
 }
 
-TEST_F(BattleHudTest, AHudWithoutWidgetsSkipsEverything) {
+class RecordingArena : public game::ArenaManager {
+ public:
+  int retreats = 0;
+  void InitiateRetreat() override { ++retreats; }
+};
+
+TEST_F(BattleHudTest, AHudWithoutWidgetsSkipsThemQuietlyAndStillRetreats) {
   auto* bare = world->CreateObject("BareHud")->AddComponent<ArenaUIManager>();
+  auto* arena = world->CreateObject("Arena")->AddComponent<RecordingArena>();
   Step();
+  engine::LogCapture logs;
   bare->ShowStatusMessage("BOSS APPEARS!", 2);
   bare->ShowExitButton();
   bare->ShowGameOver();
@@ -189,7 +198,9 @@ TEST_F(BattleHudTest, AHudWithoutWidgetsSkipsEverything) {
   bare->UpdateWaveDisplay(1, 0);
   bare->RetreatButtonPressed();
   StepSeconds(6);
-  SUCCEED();
+  EXPECT_EQ(arena->retreats, 1);
+  for (const engine::LogEntry& e : logs.Entries()) EXPECT_EQ(e.level, engine::LogLevel::Info) << e.message;
+  EXPECT_EQ(ArenaUIManager::Instance(), bare);
 }
 
 TEST_F(BattleHudTest, TheExitReportsTheQuestAndReturnsToTheHub) {
