@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 class AudioClip {
@@ -30,6 +32,7 @@ class AudioClip {
   static std::shared_ptr<AudioClip> Create(std::string name, float lengthSeconds);
   // Forgets every cached clip (clips still held elsewhere stay valid).
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
   static size_t CachedCount();
 
  private:

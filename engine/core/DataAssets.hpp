@@ -8,6 +8,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 using Json = nlohmann::ordered_json;
@@ -24,6 +26,7 @@ class DataAssets {
   static void SetRoot(std::string root);
   static const std::string& Root();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // None (and an error logged) when missing or not valid JSON.
   static std::optional<OrderedJson> Load(std::string_view name);
@@ -89,6 +92,7 @@ class AssetPaths {
   static std::string Join(std::string_view folder, std::string_view relative);
   static std::string FolderOf(std::string_view file);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

@@ -5,6 +5,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 class GameObject;
@@ -29,6 +31,7 @@ class Log {
   // A sink replaces printing to stderr; pass an empty function to restore it.
   static void SetSink(std::function<void(const LogEntry&)> sink);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 // Collects log entries while alive (tests use it to check what was logged).

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/StaticState.hpp"
 
 namespace engine {
 
@@ -34,6 +35,7 @@ class Random {
   // Until seeded, the stream starts from a seed drawn from the OS; Reset seeds it with 0 so a
   // test that forgets to seed still repeats.
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
  private:
 };
@@ -43,6 +45,7 @@ class ShuffleRandom {
   static void Seed(uint32_t seed);
   // Back to an unseeded stream (seeded from the OS at next use).
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
   // Non-negative integer in [0, 2^31 - 1).
   static int Next();
   static int Range(int a, int b);

@@ -8,6 +8,7 @@
 #include <unordered_map>
 
 #include "engine/core/Event.hpp"
+#include "engine/core/StaticState.hpp"
 
 namespace engine {
 
@@ -31,6 +32,7 @@ class SceneManager {
   static void Register(const std::string& name, SceneBuilder builder);
   static bool IsRegistered(const std::string& name);
   static void ResetRegistry();
+  static inline const engine::StaticState resetsWith_{&ResetRegistry};
 
   // None when no builder has that name (logged).
   std::shared_ptr<AsyncOperation> LoadSceneAsync(const std::string& name);

@@ -7,6 +7,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 class World;
@@ -21,6 +23,7 @@ class Templates {
   static const TemplateFactory* Find(std::string_view path);
   static std::vector<std::string> Paths();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

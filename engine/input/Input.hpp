@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/input/InputEvent.hpp"
 
 namespace engine {
@@ -32,6 +33,7 @@ class Input {
   // Applies the queued events: called once per frame before anything reads input.
   static void BeginFrame();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // ---- pointers
   static const std::vector<Touch>& touches();

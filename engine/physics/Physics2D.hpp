@@ -7,6 +7,7 @@
 #include <limits>
 #include <vector>
 
+#include "engine/core/StaticState.hpp"
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/RaycastHit2D.hpp"
 
@@ -54,6 +55,7 @@ class Physics2D {
   static void Reset();
   // Resets every static of the physics layer: layer names, the collision matrix and settings.
   static void ResetStatics();
+  static inline const engine::StaticState resetsWith_{&ResetStatics};
 };
 
 }  // namespace engine

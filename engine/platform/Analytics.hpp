@@ -4,6 +4,8 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 class Analytics {
@@ -19,6 +21,7 @@ class Analytics {
   static Analytics& Instance();
   static void SetInstance(std::unique_ptr<Analytics> analytics);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

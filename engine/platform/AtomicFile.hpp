@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/StaticState.hpp"
 #include "engine/platform/Result.hpp"
 
 namespace engine {
@@ -29,6 +30,7 @@ class AtomicFile {
   // Called at each stage of a write; crash tests kill the process from here.
   static void SetStageHookForTests(std::function<void(Stage)> hook);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 struct DateTime {
@@ -38,6 +40,7 @@ class Clock {
   static void Advance(double seconds);
   static bool IsFixed();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

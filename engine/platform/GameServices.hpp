@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 enum class SignInStatus { Success, Canceled, NotAvailable, Failed };
@@ -58,6 +60,7 @@ class GameServices {
   static GameServices& Instance();
   static void SetInstance(std::unique_ptr<GameServices> services);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
  protected:
   void Post(std::function<void()> result);

@@ -4,6 +4,7 @@
 #include <memory>
 #include <string>
 
+#include "engine/core/StaticState.hpp"
 #include "engine/platform/Clock.hpp"
 
 namespace engine {
@@ -38,6 +39,7 @@ class Notifications {
   static Notifications& Instance();
   static void SetInstance(std::unique_ptr<Notifications> notifications);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

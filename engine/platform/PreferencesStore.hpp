@@ -6,6 +6,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/StaticState.hpp"
 #include "engine/platform/PreferencesFile.hpp"
 
 namespace engine {
@@ -30,6 +31,7 @@ class PreferencesStore {
   static PreferencesFile& Current();
   // Forgets the instance without saving; the next use opens the default file again.
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 class UserData {
@@ -19,6 +21,7 @@ class UserData {
   static void SetProductName(std::string_view name);
   static const std::string& ProductName();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
  private:
   // The platform's per-user data folder for the product, empty when it has none. Implemented by

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "engine/core/DataAssets.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/render/AnimationClip.hpp"
 
 namespace engine {
@@ -66,6 +67,7 @@ class AnimatorController {
   // "animations/Character" from the data folder, cached; none when it is missing or not JSON.
   static std::shared_ptr<const AnimatorController> Load(std::string_view dataName);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
  private:
   std::vector<AnimatorControllerParameter> parameters_;

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/render/FontFace.hpp"
 #include "engine/render/GlyphAtlas.hpp"
 #include "engine/render/RenderDevice.hpp"
@@ -73,6 +74,7 @@ class Font {
   static std::shared_ptr<Font> Fixed();
   // Forgets the default font (tests start each from the files again).
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
  private:
   struct FaceKey {

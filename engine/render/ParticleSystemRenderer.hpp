@@ -4,6 +4,7 @@
 // Without a sprite it uses a soft round dot made at run time.
 #include <memory>
 
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Sprite.hpp"
 
@@ -23,6 +24,7 @@ class ParticleSystemRenderer : public Renderer {
   // The shared default particle picture: a white disc whose alpha falls off towards the rim.
   static std::shared_ptr<Sprite> DefaultSprite();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

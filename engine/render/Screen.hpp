@@ -1,6 +1,8 @@
 #pragma once
 // Size of the window's drawable area in pixels, as game and UI code read it. The render module
 // (or the platform, on resize) keeps it current; without a window it stays at the start size.
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 class Screen {
@@ -11,6 +13,7 @@ class Screen {
   static bool fullScreen();
   static void SetFullScreenFlag(bool value);  // what the platform reports; it does not resize
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

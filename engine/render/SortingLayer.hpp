@@ -5,6 +5,8 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/core/StaticState.hpp"
+
 namespace engine {
 
 class SortingLayer {
@@ -19,6 +21,7 @@ class SortingLayer {
   static int Add(std::string_view name);
   static const std::vector<std::string>& Layers();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

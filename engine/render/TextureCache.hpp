@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Sprite.hpp"
 #include "engine/render/Texture.hpp"
 
@@ -23,6 +24,7 @@ class TextureCache {
   static std::shared_ptr<Texture> White();
   static size_t Count();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Sprite.hpp"
 
 namespace engine {
@@ -17,6 +18,7 @@ class UiSkin {
   // A colour of meta.palette ("gold", "ink", "panel", "text"...).
   static std::optional<Color> PaletteColor(std::string_view name);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace engine

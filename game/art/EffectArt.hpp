@@ -3,6 +3,7 @@
 #include <string>
 #include <string_view>
 
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Sprite.hpp"
 
 namespace game {
@@ -19,6 +20,7 @@ class EffectArt {
   // "Effects/" part is logged and shows itself, which finds no picture.
   static std::string PictureOf(std::string_view templatePath);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace game

@@ -2,6 +2,7 @@
 // The generated world pictures (tiles/manifest.json): ground, walls, trees, buildings, props, by resource name.
 #include <string_view>
 
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Sprite.hpp"
 
 namespace game {
@@ -15,6 +16,7 @@ class WorldArt {
   static bool Loops(std::string_view name);
   static bool Has(std::string_view name);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/render/SpriteLibraryComponent.hpp"
 #include "engine/render/Texture.hpp"
 #include "game/characters/CharacterCacheData.hpp"
@@ -79,6 +80,7 @@ class CharacterBuilder : public engine::Component {
   static int ComposedCount() { return composed_; }
   // Empties the cache and the counters and restores the hero-look limit.
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
  protected:
   void Awake() override;

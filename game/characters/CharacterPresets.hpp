@@ -6,6 +6,8 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/StaticState.hpp"
+
 namespace game {
 
 struct CharacterPreset {
@@ -20,6 +22,7 @@ class CharacterPresets {
   static const CharacterPreset* Find(std::string_view name);
   static const std::vector<CharacterPreset>& All();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace game

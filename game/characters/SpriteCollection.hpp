@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "engine/core/DataAssets.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Texture.hpp"
 #include "game/characters/CharacterPalette.hpp"
 
@@ -78,6 +79,7 @@ class SpriteCollection {
   // logged once, when it is missing or unreadable.
   static std::shared_ptr<SpriteCollection> Default();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
  private:
   std::string name_;

@@ -10,12 +10,7 @@
 namespace game {
 
 void FeatureUnlockManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(&gameObject());
+  if (!instance_.Claim(*this, InstanceLife::Run)) return;
   if (VoziDAZ::isInitialized) {
     LoadUnlockStates();
   } else {

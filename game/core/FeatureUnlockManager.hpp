@@ -6,6 +6,8 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace game {
 
@@ -17,6 +19,7 @@ class FeatureUnlockManager : public engine::Component {
 
   static FeatureUnlockManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   std::set<std::string> UnlockedFeatures;
   engine::Event<const std::string&, bool> OnFeatureLockStateChanged;
@@ -32,7 +35,7 @@ class FeatureUnlockManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<FeatureUnlockManager> instance_;
+  static inline FirstInstance<FeatureUnlockManager> instance_;
   engine::EventToken dataInitializedToken_ = 0;
 };
 

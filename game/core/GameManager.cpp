@@ -95,12 +95,7 @@ float GameManager::GetKeyAffixSpeedMultiplier() const {
 void GameManager::Awake() {
   // Every copy covers the screen first; a duplicate then goes with its own screen.
   if (loadingScreenCanvas) loadingScreenCanvas->SetActive(true);
-  if (!instance_) {
-    instance_ = this;
-    world().DontDestroyOnLoad(&gameObject());
-  } else if (instance_.Get() != this) {
-    world().Destroy(&gameObject());
-  }
+  instance_.Claim(*this, InstanceLife::Run);
 }
 
 void GameManager::OnEnable() {
@@ -119,7 +114,7 @@ void GameManager::OnDisable() {
 }
 
 void GameManager::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 void GameManager::Start() {

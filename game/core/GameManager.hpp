@@ -9,8 +9,10 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Sprite.hpp"
 #include "game/core/GameMode.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 #include "game/items/Items/NegativeKeyAffix.hpp"
 #include "game/items/Items/PositiveKeyAffix.hpp"
 
@@ -61,6 +63,7 @@ class GameManager : public engine::Component {
   static int GetCurrentEffectiveLevel();
   static bool IsBattleScene();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // ---- scene content
   engine::Ref<engine::GameObject> loadingScreenCanvas;
@@ -140,7 +143,7 @@ class GameManager : public engine::Component {
   bool IsBattleTutorialCompleted();
   bool DebugStepOptionOn() const;
 
-  static inline engine::Ref<GameManager> instance_;
+  static inline FirstInstance<GameManager> instance_;
   engine::EventToken sceneLoadedToken_ = 0;
   bool listening_ = false;
 };

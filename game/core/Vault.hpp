@@ -2,6 +2,7 @@
 // The process-wide wallet: gold, the run's gold, arena tickets and talent points. Every change
 // goes through the static operations, which also write the amounts into the save store.
 #include "engine/core/GameObject.hpp"
+#include "engine/core/StaticState.hpp"
 
 namespace game {
 
@@ -32,6 +33,7 @@ class Vault : public engine::Component {
   static void MinusTalentPoints(int amount);
 
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace game

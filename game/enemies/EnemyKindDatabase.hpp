@@ -4,6 +4,7 @@
 // the spawner always has eight kinds to roll.
 #include <vector>
 
+#include "engine/core/StaticState.hpp"
 #include "game/enemies/EnemyKind.hpp"
 
 namespace game {
@@ -21,6 +22,7 @@ class EnemyKindDatabase {
   // The built-in table the data must match.
   static const std::vector<EnemyKind>& BuiltIn();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace game

@@ -13,6 +13,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/enemies/BossAbilityType.hpp"
 #include "game/enemies/EliteAffix.hpp"
 #include "game/enemies/Grid.hpp"
@@ -43,6 +44,7 @@ class MobSpawner : public engine::Component {
     bossAlreadySpawnedOnLevel = false;
   }
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // ---- configuration (the scene may change any of it)
   int locationLevel = 1;

@@ -47,12 +47,12 @@ int RangeInclusive(int a, int b) {
 // ---------------------------------------------------------------- lifecycle
 
 void ArenaManager::Awake() {
-  if (!instance_) instance_ = this;
+  instance_.ClaimIfFree(*this);
   MobSpawner::ResetBossSpawnFlag();
 }
 
 void ArenaManager::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 void ArenaManager::Start() {

@@ -14,7 +14,9 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 #include "game/world/ResourceDropSettings.hpp"
 
 namespace game {
@@ -51,6 +53,7 @@ class ArenaManager : public engine::Component {
     highestWaveRecord = 0;
     instance_.Reset();
   }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // ---- configuration (a scene may change any of it)
   engine::Ref<MobSpawner> mobSpawner;
@@ -135,7 +138,7 @@ class ArenaManager : public engine::Component {
   }
 
   bool waveSpawningDone_ = false;
-  static inline engine::Ref<ArenaManager> instance_;
+  static inline FirstInstance<ArenaManager> instance_;
 };
 
 }  // namespace game

@@ -10,6 +10,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 
 namespace game {
 
@@ -37,6 +38,7 @@ class Buildings : public engine::Component {
   // control then says the building opens soon.
   static bool OpenWindow(const std::string& buildingName);
   static void Reset() { windows_.clear(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   void UpdateButtonVisibility();
   void UpdateObjectsVisibility();

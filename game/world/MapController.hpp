@@ -10,6 +10,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderTexture.hpp"
 #include "engine/render/Texture.hpp"
@@ -27,6 +28,7 @@ class MapController : public engine::Component {
  public:
   static inline engine::Ref<MapController> Instance;
   static void Reset() { Instance = nullptr; }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   engine::Ref<engine::RawImage> miniMapImage;
   engine::Ref<engine::RawImage> fullMapImage;

@@ -4,6 +4,7 @@
 // the hub's physics layers decide what can touch the portal.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ class PortalModeSelect : public engine::Component {
   // The last portal started.
   static PortalModeSelect* instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   engine::Ref<engine::GameObject> buttonPortal;
   engine::Ref<FeatureUnlockManager> featureUnlockManager;

@@ -22,11 +22,7 @@ void ZoneManager::Reset() {
 }
 
 void ZoneManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
+  if (!instance_.Claim(*this, InstanceLife::Scene)) return;
   // The count covers this level only: a level without counted zones must not inherit an earlier
   // battle's enemies.
   totalEnemiesSpawned = 0;

@@ -11,6 +11,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 #include "game/world/SpawnZone.hpp"
 
 namespace game {
@@ -22,6 +24,7 @@ class ZoneManager : public engine::Component {
  public:
   static ZoneManager* Instance() { return instance_.Get(); }
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   std::vector<std::shared_ptr<SpawnZone>> zones;
   engine::Ref<MobSpawner> mobSpawner;
@@ -61,7 +64,7 @@ class ZoneManager : public engine::Component {
   void OnZoneSpawned(int counted, int created);
   static bool IsLive(const MobController* mob);
 
-  static inline engine::Ref<ZoneManager> instance_;
+  static inline FirstInstance<ZoneManager> instance_;
 };
 
 }  // namespace game

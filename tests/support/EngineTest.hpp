@@ -9,7 +9,8 @@
 
 namespace testsupport {
 
-// Puts every class with static state back to its start (registries, stores, caches, seeds).
+// Puts every class with static state back to its start (registries, stores, caches, seeds): each
+// such class registers its reset (engine::StaticState).
 void ResetStatics();
 
 class EngineTest : public ::testing::Test {

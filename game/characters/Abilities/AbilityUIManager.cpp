@@ -5,12 +5,7 @@
 namespace game {
 
 void AbilityUIManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  if (dontDestroyOnLoad) world().DontDestroyOnLoad(&gameObject());
+  if (!instance_.Claim(*this, dontDestroyOnLoad ? InstanceLife::Run : InstanceLife::Scene)) return;
 }
 
 void AbilityUIManager::AssignPlayer(CharacterControls* player) {

@@ -5,7 +5,9 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/core/World.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace engine {
 class Image;
@@ -19,6 +21,7 @@ class AbilityUIManager : public engine::Component {
  public:
   static AbilityUIManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   std::vector<engine::Ref<engine::Image>> abilityButtonImages;
   std::vector<engine::Ref<engine::Image>> cooldownOverlays;
@@ -35,7 +38,7 @@ class AbilityUIManager : public engine::Component {
  protected:
   void Awake() override;
 
-  static inline engine::Ref<AbilityUIManager> instance_;
+  static inline FirstInstance<AbilityUIManager> instance_;
 
  private:
   engine::Ref<CharacterControls> _playerCharacter;

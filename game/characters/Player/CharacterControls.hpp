@@ -16,6 +16,7 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/characters/Abilities/AbilityCooldowns.hpp"
 #include "game/characters/Abilities/AbilityData.hpp"
 #include "game/characters/BaseCharacterController.hpp"
@@ -69,6 +70,7 @@ class CharacterControls : public BaseCharacterController {
     targets.clear();
     grantAllAbilities = GrantAllAbilitiesByDefault;
   }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // ================================================================ stats
   float baseMaxHP = 150;

@@ -22,17 +22,16 @@ bool ObjectLive(IInteractivePickup* pickup) {
 }  // namespace
 
 void PlayerInteraction::Awake() {
-  if (instance_ && instance_.Get() != this) {
+  if (!instance_.ClaimIfFree(*this)) {
     // Only the first prompt logic is kept; the copy removes itself, not the object it sits on.
     world().Destroy(this);
     return;
   }
-  instance_ = this;
   isInstance_ = true;
 }
 
 void PlayerInteraction::OnDestroy() {
-  if (isInstance_ && instance_.Get() == this) instance_.Reset();
+  if (isInstance_) instance_.Release(*this);
 }
 
 void PlayerInteraction::RegisterInteractable(IInteractivePickup* interactable) {

@@ -6,7 +6,9 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/characters/Interfaces/PickupRef.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace game {
 
@@ -14,6 +16,7 @@ class PlayerInteraction : public engine::Component {
  public:
   static PlayerInteraction* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   std::vector<PickupRef> interactablesInRange;
   PickupRef currentlyFocusedInteractable;
@@ -28,7 +31,7 @@ class PlayerInteraction : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<PlayerInteraction> instance_;
+  static inline FirstInstance<PlayerInteraction> instance_;
   bool isInstance_ = false;
 };
 

@@ -11,11 +11,11 @@ namespace game {
 using namespace engine;
 
 void PlayerSpawn::Awake() {
-  if (!instance_) instance_ = this;
+  instance_.ClaimIfFree(*this);
 }
 
 void PlayerSpawn::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 void PlayerSpawn::SpawnPlayer(Vector3 position) {

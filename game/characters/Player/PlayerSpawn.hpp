@@ -3,6 +3,8 @@
 // other scene the hero stands on the marker's spawn point.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace game {
 
@@ -11,6 +13,7 @@ class PlayerSpawn : public engine::Component {
   // The first marker created; later ones stay in the scene unregistered.
   static PlayerSpawn* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   engine::Ref<engine::GameObject> spawnPosition;  // where the hero stands outside battles
   engine::Ref<engine::GameObject> player;         // the hero's object
@@ -25,7 +28,7 @@ class PlayerSpawn : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<PlayerSpawn> instance_;
+  static inline FirstInstance<PlayerSpawn> instance_;
 };
 
 }  // namespace game

@@ -13,12 +13,7 @@
 namespace game {
 
 void PlayerSkillsManager::Awake() {
-  if (PlayerSkillsManager* other = instance_.Get(); other && other != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(&gameObject());
+  if (!instance_.Claim(*this, InstanceLife::Run)) return;
   if (allAbilityDefinitions.empty()) allAbilityDefinitions = AbilityDefinition::LoadFolder(AbilityDefinition::ResourcesPath);
   if (TalentManager* talents = FindTalentManager()) CheckUnlockingTalents(*talents);
   FindPlayer();
@@ -34,7 +29,7 @@ void PlayerSkillsManager::CheckUnlockingTalents(const TalentManager& talents) {
 }
 
 void PlayerSkillsManager::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 CharacterControls* PlayerSkillsManager::FindPlayer() {

@@ -8,9 +8,11 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/characters/Player/WeaponType.hpp"
 #include "game/characters/PlayerSkills/AbilityDefinition.hpp"
 #include "game/characters/PlayerSkills/DisplayableAbilityData.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace game {
 
@@ -21,6 +23,7 @@ class PlayerSkillsManager : public engine::Component {
  public:
   static PlayerSkillsManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   std::vector<AbilityDefinition> allAbilityDefinitions;
 
@@ -40,7 +43,7 @@ class PlayerSkillsManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  static inline engine::Ref<PlayerSkillsManager> instance_;
+  static inline FirstInstance<PlayerSkillsManager> instance_;
 
  private:
   // Logs each definition whose unlocking talent is no talent of the catalogue (it stays locked).

@@ -31,15 +31,14 @@ engine::Vector2 NormalisedOrZero(engine::Vector2 v) { return v.Length() <= 0.000
 }  // namespace
 
 void Spells::Awake() {
-  if (instance_ && instance_.Get() != this) return;  // a live spawner keeps the job; this one stays inert
-  instance_ = this;
+  if (!instance_.ClaimIfFree(*this)) return;  // a live spawner keeps the job; this one stays inert
   player = world().FindWithTag("Player");
   if (engine::GameObject* p = player.Get())
     if (auto* hero = p->GetComponent<CharacterControls>()) groundLayerMask = hero->groundLayerMask;
 }
 
 void Spells::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 engine::GameObject* Spells::Player() {

@@ -7,6 +7,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace game {
 
@@ -16,6 +18,7 @@ class Spells : public engine::Component {
  public:
   static Spells* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // Template paths (authored with the scene).
   std::string whirlwindPrefab;
@@ -52,7 +55,7 @@ class Spells : public engine::Component {
   bool CanSpawn(const std::string& path, const char* what) const;
   float PlayerRotation();
 
-  static inline engine::Ref<Spells> instance_;
+  static inline FirstInstance<Spells> instance_;
 };
 
 }  // namespace game

@@ -57,11 +57,7 @@ TalentManager* TalentManager::CreatePersistent(engine::World& world) {
 }
 
 void TalentManager::Awake() {
-  if (TalentManager* other = instance_.Get(); other && other != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
+  if (!instance_.Claim(*this, InstanceLife::Scene)) return;
   if (!isInitialized_) {
     FindPlayer();
     LoadCatalogue();
@@ -70,7 +66,7 @@ void TalentManager::Awake() {
 }
 
 void TalentManager::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 void TalentManager::LoadCatalogue() {

@@ -17,7 +17,9 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/characters/TalentSystem/Data/TalentData.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace engine {
 class World;
@@ -41,6 +43,7 @@ class TalentManager : public engine::Component {
 
   static TalentManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
   // The game's manager, kept for the whole run, with the authored settings.
   static TalentManager* CreatePersistent(engine::World& world);
 
@@ -120,7 +123,7 @@ class TalentManager : public engine::Component {
   void Awake() override;
   void OnDestroy() override;
 
-  static inline engine::Ref<TalentManager> instance_;
+  static inline FirstInstance<TalentManager> instance_;
 
  private:
   void LoadCatalogue();

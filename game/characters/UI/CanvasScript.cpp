@@ -32,11 +32,7 @@ bool ObjectLive(IInteractivePickup* pickup) {
 }  // namespace
 
 void CanvasScript::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
+  if (!instance_.Claim(*this, InstanceLife::Scene)) return;
   isInstance_ = true;
   world().DontDestroyOnLoad(&gameObject());
 
@@ -49,7 +45,7 @@ void CanvasScript::Awake() {
 }
 
 void CanvasScript::OnDestroy() {
-  if (isInstance_ && instance_.Get() == this) instance_.Reset();
+  if (isInstance_) instance_.Release(*this);
 }
 
 void CanvasScript::Update() { UpdateTalentBadge(); }

@@ -5,7 +5,9 @@
 // The widgets are built by HudLayout (or by hand in tests) and handed over before activation.
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/characters/Interfaces/PickupRef.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace engine {
 class Button;
@@ -21,6 +23,7 @@ class CanvasScript : public engine::Component {
  public:
   static CanvasScript* instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // ---- widgets
   engine::Ref<engine::GameObject> sliderProgressObject;
@@ -62,7 +65,7 @@ class CanvasScript : public engine::Component {
   void Update() override;
   void OnDestroy() override;
 
-  static inline engine::Ref<CanvasScript> instance_;
+  static inline FirstInstance<CanvasScript> instance_;
 
  private:
   engine::Routine LevelUpRoutine();

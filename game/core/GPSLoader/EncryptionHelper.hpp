@@ -5,6 +5,7 @@
 // the environment variables RIFTWARDEN_SAVE_KEY and RIFTWARDEN_SAVE_IV override.
 #include <string>
 
+#include "engine/core/StaticState.hpp"
 #include "engine/platform/Result.hpp"
 
 namespace game {
@@ -18,6 +19,7 @@ class EncryptionHelper {
   // Tests use their own settings.
   static void Configure(std::string key, std::string iv);
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace game

@@ -6,6 +6,7 @@
 #include <string>
 
 #include "engine/core/Event.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/core/GPSLoader/DataState.hpp"
 
 namespace engine {
@@ -85,6 +86,7 @@ class VoziDAZ {
 
   static bool CloudWriteInFlight();
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
 
  private:
   static void ResetCloud();

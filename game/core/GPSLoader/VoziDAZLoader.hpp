@@ -6,6 +6,7 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/StaticState.hpp"
 
 namespace game {
 
@@ -29,6 +30,7 @@ class VoziDAZLoader : public engine::Component {
     isLoadingData = false;
     isVoziDAZInitialized = false;
   }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   void ExecutePostInitializationLogic();
   void GrantStartingEquipment();

@@ -17,12 +17,7 @@ using engine::AudioClipPtr;
 using engine::AudioSource;
 
 void AudioManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(&gameObject());
+  if (!instance_.Claim(*this, InstanceLife::Run)) return;
 
   if (!oneShotAudioSource) {
     auto* s = gameObject().AddComponent<AudioSource>();
@@ -56,7 +51,7 @@ void AudioManager::Awake() {
 }
 
 void AudioManager::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 void AudioManager::Start() { StartRoutine(DelayedMusicStart()); }

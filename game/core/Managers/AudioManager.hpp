@@ -16,7 +16,9 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/core/Managers/SoundType.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace game {
 
@@ -38,6 +40,7 @@ class AudioManager : public engine::Component {
 
   static AudioManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // ---- authored
   std::vector<engine::AudioClipPtr> coinPickup;
@@ -103,7 +106,7 @@ class AudioManager : public engine::Component {
   engine::Routine FadeAndStop();
   engine::Routine Fade(engine::Ref<engine::AudioSource> source, float duration, float targetVolume);
 
-  static inline engine::Ref<AudioManager> instance_;
+  static inline FirstInstance<AudioManager> instance_;
   engine::RoutineHandle stopFade_;
   std::set<SoundType> warnedEmpty_;
   bool musicStarted_ = false;

@@ -26,19 +26,14 @@ void LeaderboardManager::LoadConfiguration() {
 }
 
 void LeaderboardManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(&gameObject());
+  if (!instance_.Claim(*this, InstanceLife::Run)) return;
   LoadConfiguration();
   engine::GameServices::Instance().Activate(DevelopmentBuild::enabled);  // the client's logs can carry account ids
   Authenticate();
 }
 
 void LeaderboardManager::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 void LeaderboardManager::Authenticate() {

@@ -7,6 +7,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace game {
 
@@ -19,6 +21,7 @@ class LeaderboardManager : public engine::Component {
 
   static LeaderboardManager* Instance() { return instance_.Get(); }
   static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
   // Reads the identifiers from the settings asset; missing ones keep their defaults.
   static void LoadConfiguration();
 
@@ -38,7 +41,7 @@ class LeaderboardManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<LeaderboardManager> instance_;
+  static inline FirstInstance<LeaderboardManager> instance_;
 };
 
 }  // namespace game

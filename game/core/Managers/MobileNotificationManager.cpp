@@ -9,12 +9,7 @@
 namespace game {
 
 void MobileNotificationManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(&gameObject());
+  if (!instance_.Claim(*this, InstanceLife::Run)) return;
   engine::Notifications::Instance().RegisterChannel(channelId, channelName, channelDescription,
                                                     engine::Notifications::kDefaultImportance);
   engine::Ref<MobileNotificationManager> self = this;
@@ -47,7 +42,7 @@ void MobileNotificationManager::OnDestroy() {
   world().applicationPause.Remove(pauseToken_);
   world().applicationFocus.Remove(focusToken_);
   if (QuestManager* quests = subscribedQuests_.Get()) quests->OnDailyQuestsRefreshed.Remove(questsToken_);
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 bool MobileNotificationManager::HasNotificationPermission() const {

@@ -7,6 +7,8 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace game {
 
@@ -20,6 +22,7 @@ class MobileNotificationManager : public engine::Component {
 
   static MobileNotificationManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   std::string channelId = "daily_quests_channel";
   std::string channelName = "daily quests";
@@ -41,7 +44,7 @@ class MobileNotificationManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<MobileNotificationManager> instance_;
+  static inline FirstInstance<MobileNotificationManager> instance_;
   engine::Ref<QuestManager> subscribedQuests_;
   engine::EventToken questsToken_ = 0, pauseToken_ = 0, focusToken_ = 0;
 };

@@ -6,16 +6,12 @@
 namespace game {
 
 void NotificationManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
+  if (!instance_.Claim(*this, InstanceLife::Scene)) return;
   if (notificationPanel) notificationPanel->SetActive(false);
 }
 
 void NotificationManager::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 void NotificationManager::ShowNotification(const std::string& message, float duration) {

@@ -5,6 +5,8 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace engine {
 class Text;
@@ -16,6 +18,7 @@ class NotificationManager : public engine::Component {
  public:
   static NotificationManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   engine::Ref<engine::GameObject> notificationPanel;
   engine::Ref<engine::Text> notificationText;
@@ -32,7 +35,7 @@ class NotificationManager : public engine::Component {
  private:
   engine::Routine HideAfter(float seconds);
 
-  static inline engine::Ref<NotificationManager> instance_;
+  static inline FirstInstance<NotificationManager> instance_;
   engine::RoutineHandle hideRoutine_;
 };
 

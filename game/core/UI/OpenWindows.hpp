@@ -7,6 +7,7 @@
 
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 
 namespace game {
 
@@ -16,6 +17,7 @@ class OpenWindows {
   static bool IsOpen(const engine::Component& window);
   static bool AnyOpen();
   static void Reset() { open_.clear(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
  private:
   static void DropRemoved();

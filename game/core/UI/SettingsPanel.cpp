@@ -9,7 +9,7 @@
 namespace game {
 
 void SettingsPanel::Awake() {
-  if (!instance_) instance_ = this;
+  instance_.ClaimIfFree(*this);
   engine::Ref<SettingsPanel> self = this;
   if (soundSlider)
     soundToken_ = soundSlider->onValueChanged.AddListener([self](float v) {
@@ -45,7 +45,7 @@ void SettingsPanel::OnDestroy() {
   if (soundSlider) soundSlider->onValueChanged.RemoveListener(soundToken_);
   if (musicSlider) musicSlider->onValueChanged.RemoveListener(musicToken_);
   if (closeButton) closeButton->onClick.RemoveListener(closeToken_);
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 void SettingsPanel::OpenPanel() {

@@ -4,6 +4,8 @@
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace engine {
 class Button;
@@ -17,6 +19,7 @@ class SettingsPanel : public engine::Component {
   // The first panel created (while it lives).
   static SettingsPanel* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   engine::Ref<engine::GameObject> panel;
   engine::Ref<engine::Slider> soundSlider;
@@ -38,7 +41,7 @@ class SettingsPanel : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<SettingsPanel> instance_;
+  static inline FirstInstance<SettingsPanel> instance_;
   engine::EventToken soundToken_ = 0, musicToken_ = 0, closeToken_ = 0;
 };
 

@@ -3,6 +3,8 @@
 // logger, the clients' own debug logs, the tutorial-step option and the hub's in-memory unlocks.
 // On in builds with RIFTWARDEN_DEV_BUILD; a player build keeps it off, and only code (the tools'
 // own tests) can switch it on.
+#include "engine/core/StaticState.hpp"
+
 namespace game {
 
 struct DevelopmentBuild {
@@ -13,6 +15,7 @@ struct DevelopmentBuild {
 #endif
   static inline bool enabled = Default;
   static void Reset() { enabled = Default; }
+  static inline const engine::StaticState resetsWith_{&Reset};
 };
 
 }  // namespace game

@@ -5,16 +5,11 @@
 namespace game {
 
 void InventoryManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(&gameObject());
+  if (!instance_.Claim(*this, InstanceLife::Run)) return;
 }
 
 void InventoryManager::OnDestroy() {
-  if (instance_.Get() == this) instance_.Reset();
+  instance_.Release(*this);
 }
 
 InventoryItemInstance* InventoryManager::AddItem(const ItemData* itemData, int /*level*/, int quantity) {

@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 #include "game/items/Data/EquipmentSlotType.hpp"
 #include "game/items/Data/ItemData.hpp"
 #include "game/items/Data/PotionData.hpp"
@@ -41,6 +43,7 @@ class InventoryManager : public engine::Component {
  public:
   static InventoryManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // The configured starter items; none until the item data exists.
   const ItemData* startHelmet = nullptr;
@@ -86,7 +89,7 @@ class InventoryManager : public engine::Component {
   void OnDestroy() override;
 
  private:
-  static inline engine::Ref<InventoryManager> instance_;
+  static inline FirstInstance<InventoryManager> instance_;
   PlayerInventorySaveData kept_;
 };
 

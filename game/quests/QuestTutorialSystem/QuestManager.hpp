@@ -5,6 +5,7 @@
 
 #include "engine/core/Event.hpp"
 #include "engine/core/GameObject.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/quests/QuestTutorialSystem/ObjectiveType.hpp"
 
 namespace game {
@@ -13,6 +14,7 @@ class QuestManager : public engine::Component {
  public:
   static QuestManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // Hour of the day (UTC) at which the daily quests are renewed.
   int dailyResetHourUTC = 10;

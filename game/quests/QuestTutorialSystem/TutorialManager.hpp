@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialConditionType.hpp"
 
 namespace game {
@@ -22,6 +23,7 @@ class TutorialManager : public engine::Component {
  public:
   static TutorialManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   bool isTutorialActive = false;
   const TutorialStepData* currentTutorialStep = nullptr;

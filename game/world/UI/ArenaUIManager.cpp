@@ -12,11 +12,7 @@
 namespace game {
 
 void ArenaUIManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
+  if (!instance_.Claim(*this, InstanceLife::Scene)) return;
 }
 
 void ArenaUIManager::Start() {

@@ -8,6 +8,8 @@
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace engine {
 class Text;
@@ -19,6 +21,7 @@ class ArenaUIManager : public engine::Component {
  public:
   static ArenaUIManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   engine::Ref<engine::Text> waveText;
   engine::Ref<engine::Text> enemiesText;
@@ -65,7 +68,7 @@ class ArenaUIManager : public engine::Component {
   int ArenaWave() const;
   static void SetShown(const engine::Ref<engine::GameObject>& object, bool shown);
 
-  static inline engine::Ref<ArenaUIManager> instance_;
+  static inline FirstInstance<ArenaUIManager> instance_;
 };
 
 }  // namespace game

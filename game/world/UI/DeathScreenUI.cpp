@@ -15,12 +15,7 @@
 namespace game {
 
 void DeathScreenUI::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
-  world().DontDestroyOnLoad(&gameObject());
+  if (!instance_.Claim(*this, InstanceLife::Run)) return;
   if (engine::GameObject* panel = deathPanel.Get()) {
     if (!canvasGroup) {
       canvasGroup = panel->GetComponent<engine::CanvasGroup>();

@@ -7,6 +7,8 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/StaticState.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace engine {
 class Button;
@@ -20,6 +22,7 @@ class DeathScreenUI : public engine::Component {
  public:
   static DeathScreenUI* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   engine::Ref<engine::GameObject> deathPanel;
   engine::Ref<engine::Text> deathText;
@@ -40,7 +43,7 @@ class DeathScreenUI : public engine::Component {
   void Awake() override;
   void Start() override;
 
-  static inline engine::Ref<DeathScreenUI> instance_;
+  static inline FirstInstance<DeathScreenUI> instance_;
 
  private:
   engine::Routine FadeIn();

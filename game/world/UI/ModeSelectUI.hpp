@@ -9,6 +9,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 #include "engine/core/Routine.hpp"
+#include "engine/core/StaticState.hpp"
 #include "game/world/UI/LevelButtonElements.hpp"
 
 namespace engine {
@@ -33,6 +34,7 @@ class ModeSelectUI : public engine::Component {
   // The last window created.
   static ModeSelectUI* instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   engine::Ref<FeatureUnlockManager> featureUnlockManager;
   engine::Ref<engine::Text> maxLevelNormalModeText;

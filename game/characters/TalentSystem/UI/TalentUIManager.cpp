@@ -36,11 +36,7 @@ std::string TalentUIManager::LevelText(int level, int levels) {
 std::optional<std::string> TalentUIManager::CurrentlySelectedTalentID() const { return selectedTalentId_; }
 
 void TalentUIManager::Awake() {
-  if (instance_ && instance_.Get() != this) {
-    world().Destroy(&gameObject());
-    return;
-  }
-  instance_ = this;
+  if (!instance_.Claim(*this, InstanceLife::Scene)) return;
   isInstance_ = true;
 }
 
@@ -124,7 +120,7 @@ void TalentUIManager::Start() {
 
 void TalentUIManager::OnDestroy() {
   Unsubscribe();
-  if (isInstance_ && instance_.Get() == this) instance_.Reset();
+  if (isInstance_) instance_.Release(*this);
 }
 
 void TalentUIManager::Unsubscribe() {

@@ -12,9 +12,11 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Sprite.hpp"
 #include "game/characters/TalentSystem/Data/TalentCategoryType.hpp"
 #include "game/characters/TalentSystem/Data/TalentWeaponFilterType.hpp"
+#include "game/core/Utils/FirstInstance.hpp"
 
 namespace engine {
 class Button;
@@ -34,6 +36,7 @@ class TalentUIManager : public engine::Component {
 
   static TalentUIManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
+  static inline const engine::StaticState resetsWith_{&Reset};
 
   // ---- scene references
   engine::Ref<engine::Button> openResetConfirmationButton;
@@ -101,7 +104,7 @@ class TalentUIManager : public engine::Component {
   void Start() override;
   void OnDestroy() override;
 
-  static inline engine::Ref<TalentUIManager> instance_;
+  static inline FirstInstance<TalentUIManager> instance_;
 
  private:
   void SelectSubCategory(engine::GameObject* panel, std::optional<TalentWeaponFilterType> filter);
