@@ -5,12 +5,11 @@
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/UiSkin.hpp"
-#include "game/characters/Player/CameraFollow.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/characters/UI/SkillButtonsLayout.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/SpellTemplates.hpp"
-#include "game/content/TrainingLoadout.hpp"
+#include "game/content/SceneHero.hpp"
 #include "game/content/EnemyTemplates.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/world/ArenaManager.hpp"
@@ -44,19 +43,8 @@ void BattleContent::RegisterTemplates() {
 void BattleContent::BuildBattleWiring(engine::World& world) {
   RegisterTemplates();
 
-  engine::GameObject* hero = world.FindWithTag("Player");
-  if (!hero) hero = HeroTemplates::SpawnHero(world, {});
-  if (!hero) engine::Log::Error("Battle: the hero template is missing; the level has no hero.");
-  engine::GameObject* marker = world.CreateObject("PlayerSpawn");
-  marker->SetActive(false);
-  auto* spawn = marker->AddComponent<PlayerSpawn>();
-  spawn->player = hero;
-  marker->SetActive(true);
-  if (engine::GameObject* camera = world.FindWithTag("MainCamera"); camera && hero) {
-    auto* follow = camera->GetComponent<CameraFollow>();
-    if (!follow) follow = camera->AddComponent<CameraFollow>();
-    follow->target = hero;
-  }
+  PlayerSpawn* spawn = SceneHero::Place(world);
+  if (!spawn->player) engine::Log::Error("Battle: the hero template is missing; the level has no hero.");
   SpellTemplates::BuildSpawner(world);  // the hero's (and the allies') spells
 
   // The zone manager and the spawner come first: the generator hands its zones to the manager.
@@ -92,8 +80,7 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
   arena->mobSpawner = spawner;
   arena->levelGenerator = generator;
 
-  // The hero's gear until the item model exists.
-  if (!world.FindFirst<TrainingLoadout>(true)) world.CreateObject("TrainingLoadout")->AddComponent<TrainingLoadout>();
+  SceneHero::EnsureTrainingGear(world);
 }
 
 }  // namespace game

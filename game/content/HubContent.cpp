@@ -9,13 +9,9 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/RectTransform.hpp"
-#include "engine/core/Templates.hpp"
 #include "game/characters/CharacterRig.hpp"
-#include "game/characters/Player/CameraFollow.hpp"
-#include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/characters/PlayerSkills/UI/PlayerSkillsPanelUI.hpp"
-#include "game/content/HeroTemplates.hpp"
-#include "game/content/TrainingLoadout.hpp"
+#include "game/content/SceneHero.hpp"
 #include "game/art/EffectAnimation.hpp"
 #include "game/art/EffectArt.hpp"
 #include "game/art/UiKit.hpp"
@@ -152,30 +148,16 @@ void BuildBuilding(engine::World& world, engine::Transform* canvas, const Buildi
 
 // The hero arrives on the plaza (unless the scene already holds one) and the camera follows it.
 void BuildArrival(engine::World& world) {
-  if (!engine::Templates::Has(HeroTemplates::HeroPath)) HeroTemplates::Register();
   engine::GameObject* point = world.CreateObject("HeroArrival");
   point->transform().SetPosition({HubContent::ArrivalX, HubContent::ArrivalY, 0});
-  engine::GameObject* hero = world.FindWithTag("Player");
-  if (!hero) hero = HeroTemplates::SpawnHero(world, point->transform().position());
-  engine::GameObject* marker = world.CreateObject("PlayerSpawn");
-  marker->SetActive(false);
-  auto* spawn = marker->AddComponent<PlayerSpawn>();
-  spawn->spawnPosition = point;
-  spawn->player = hero;
-  marker->SetActive(true);
-  if (engine::GameObject* camera = world.FindWithTag("MainCamera"); camera && hero) {
-    auto* follow = camera->GetComponent<CameraFollow>();
-    if (!follow) follow = camera->AddComponent<CameraFollow>();
-    follow->target = hero;
-  }
+  SceneHero::Place(world, point);
 }
 
 }  // namespace
 
 void HubContent::BuildHubTown(engine::World& world) {
   BuildArrival(world);
-  // The hero wears the same gear in town as in battle until the item model exists.
-  if (!world.FindFirst<TrainingLoadout>(true)) world.CreateObject("TrainingLoadout")->AddComponent<TrainingLoadout>();
+  SceneHero::EnsureTrainingGear(world);  // the same gear in town as in battle
   engine::Canvas* controls = UiKit::MakeCanvas(world, "HubControlsCanvas", ControlsSortingOrder);
   engine::Transform* canvas = &controls->transform();
 
