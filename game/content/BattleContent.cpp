@@ -7,16 +7,16 @@
 #include "engine/ui/UiSkin.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/characters/UI/SkillButtonsLayout.hpp"
-#include "game/content/HeroTemplates.hpp"
-#include "game/content/SpellTemplates.hpp"
-#include "game/content/SceneHero.hpp"
 #include "game/content/EnemyTemplates.hpp"
+#include "game/content/HeroTemplates.hpp"
+#include "game/content/SceneHero.hpp"
+#include "game/content/SpellTemplates.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/world/ArenaManager.hpp"
 #include "game/world/BattleLevelSetup.hpp"
-#include "game/world/ZoneManager.hpp"
 #include "game/world/UI/BattleHudWindow.hpp"
 #include "game/world/UI/DeathScreenWindow.hpp"
+#include "game/world/ZoneManager.hpp"
 
 namespace game {
 

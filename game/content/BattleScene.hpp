@@ -1,6 +1,6 @@
 #pragma once
-// The "Battle" scene: until the level generator fills it, a walled forest clearing with the
-// scene's canvas and the way back to the hub.
+// The "Battle" scene: the run's managers, the camera, the map and the battle's wiring, whose level
+// generator lays the level, and the scene's canvas.
 namespace engine {
 class World;
 }
@@ -11,7 +11,6 @@ class BattleScene {
  public:
   static constexpr int kWidth = 30, kHeight = 18;
   static void Build(engine::World& world);
-  static void BuildClearing(engine::World& world);
 };
 
 }  // namespace game

@@ -21,8 +21,8 @@
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GPSLoader/VoziDAZLoader.hpp"
 #include "game/core/Managers/AudioManager.hpp"
-#include "game/core/Vault.hpp"
 #include "game/core/Utils/DevelopmentBuild.hpp"
+#include "game/core/Vault.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
@@ -113,9 +113,7 @@ void GameManager::OnDisable() {
   listening_ = false;
 }
 
-void GameManager::OnDestroy() {
-  instance_.Release(*this);
-}
+void GameManager::OnDestroy() { instance_.Release(*this); }
 
 void GameManager::Start() {
   if (instance_.Get() != this) return;

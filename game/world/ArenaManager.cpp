@@ -51,9 +51,7 @@ void ArenaManager::Awake() {
   MobSpawner::ResetBossSpawnFlag();
 }
 
-void ArenaManager::OnDestroy() {
-  instance_.Release(*this);
-}
+void ArenaManager::OnDestroy() { instance_.Release(*this); }
 
 void ArenaManager::Start() {
   LoadHighestWaveRecord();

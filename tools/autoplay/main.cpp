@@ -76,8 +76,9 @@ int main(int argc, char** argv) {
     return 1;
   }
   // Said on every run, so nobody takes a pass for the player's road until the tutorial opens it.
-  std::printf("autoplay: no tutorial yet, so the runner itself unlocks the portal, the mode window's controls, the arena "
-              "and the Talent Shrine, and gives itself an arena ticket when it has none\n");
+  std::printf(
+      "autoplay: no tutorial yet, so the runner itself unlocks the portal, the mode window's controls, the arena "
+      "and the Talent Shrine, and gives itself an arena ticket when it has none\n");
   autoplay::AutoPlayer player(game, arena ? autoplay::AutoPlayer::Mode::Arena : autoplay::AutoPlayer::Mode::Expedition,
                               static_cast<int>(arena ? waves : levels), static_cast<int>(prepare));
   player.trace = verbose;

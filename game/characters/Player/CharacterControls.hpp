@@ -22,6 +22,7 @@
 #include "game/characters/BaseCharacterController.hpp"
 #include "game/characters/Player/WeaponType.hpp"
 #include "game/characters/TalentSystem/Data/TalentModificationOperation.hpp"
+#include "game/core/Utils/DevelopmentBuild.hpp"
 
 namespace engine {
 class Image;
@@ -59,11 +60,7 @@ class CharacterControls : public BaseCharacterController {
   static void RemoveTarget(engine::GameObject* target);
   // Abilities that need a talent are granted without it, so they can be played before talents
   // exist. On in the development build only.
-#ifdef RIFTWARDEN_DEV_BUILD
-  static constexpr bool GrantAllAbilitiesByDefault = true;
-#else
-  static constexpr bool GrantAllAbilitiesByDefault = false;
-#endif
+  static constexpr bool GrantAllAbilitiesByDefault = DevelopmentBuild::Default;
   static inline bool grantAllAbilities = GrantAllAbilitiesByDefault;
   static void Reset() {
     currentLevel = 1;

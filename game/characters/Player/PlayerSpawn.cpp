@@ -10,13 +10,9 @@ namespace game {
 
 using namespace engine;
 
-void PlayerSpawn::Awake() {
-  instance_.ClaimIfFree(*this);
-}
+void PlayerSpawn::Awake() { instance_.ClaimIfFree(*this); }
 
-void PlayerSpawn::OnDestroy() {
-  instance_.Release(*this);
-}
+void PlayerSpawn::OnDestroy() { instance_.Release(*this); }
 
 void PlayerSpawn::SpawnPlayer(Vector3 position) {
   if (!player) player = world().FindWithTag("Player");

@@ -37,9 +37,7 @@ void Spells::Awake() {
     if (auto* hero = p->GetComponent<CharacterControls>()) groundLayerMask = hero->groundLayerMask;
 }
 
-void Spells::OnDestroy() {
-  instance_.Release(*this);
-}
+void Spells::OnDestroy() { instance_.Release(*this); }
 
 engine::GameObject* Spells::Player() {
   if (!player) {

@@ -65,9 +65,7 @@ void TalentManager::Awake() {
   }
 }
 
-void TalentManager::OnDestroy() {
-  instance_.Release(*this);
-}
+void TalentManager::OnDestroy() { instance_.Release(*this); }
 
 void TalentManager::LoadCatalogue() {
   allTalentsDatabase_.clear();

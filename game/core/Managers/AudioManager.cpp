@@ -50,9 +50,7 @@ void AudioManager::Awake() {
   }
 }
 
-void AudioManager::OnDestroy() {
-  instance_.Release(*this);
-}
+void AudioManager::OnDestroy() { instance_.Release(*this); }
 
 void AudioManager::Start() { StartRoutine(DelayedMusicStart()); }
 

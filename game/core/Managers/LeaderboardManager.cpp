@@ -32,9 +32,7 @@ void LeaderboardManager::Awake() {
   Authenticate();
 }
 
-void LeaderboardManager::OnDestroy() {
-  instance_.Release(*this);
-}
+void LeaderboardManager::OnDestroy() { instance_.Release(*this); }
 
 void LeaderboardManager::Authenticate() {
   engine::GameServices& services = engine::GameServices::Instance();

@@ -10,9 +10,7 @@ void NotificationManager::Awake() {
   if (notificationPanel) notificationPanel->SetActive(false);
 }
 
-void NotificationManager::OnDestroy() {
-  instance_.Release(*this);
-}
+void NotificationManager::OnDestroy() { instance_.Release(*this); }
 
 void NotificationManager::ShowNotification(const std::string& message, float duration) {
   if (!notificationPanel || !notificationText) return;

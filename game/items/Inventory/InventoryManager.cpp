@@ -8,9 +8,7 @@ void InventoryManager::Awake() {
   if (!instance_.Claim(*this, InstanceLife::Run)) return;
 }
 
-void InventoryManager::OnDestroy() {
-  instance_.Release(*this);
-}
+void InventoryManager::OnDestroy() { instance_.Release(*this); }
 
 InventoryItemInstance* InventoryManager::AddItem(const ItemData* itemData, int /*level*/, int quantity) {
   if (!itemData || quantity <= 0) return nullptr;

@@ -188,7 +188,8 @@ TEST_F(BallistaTest, TheHeroTemplateBuildsTheMeteorTrapAndTurretAbilities) {
   const struct {
     const std::string& path;
     const char* object;
-  } spawns[] = {{built->meteorPrefab, "Meteor"}, {built->meteorExplosionPrefab, "MeteorExplosion"},
+  } spawns[] = {{built->meteorPrefab, "Meteor"},
+                {built->meteorExplosionPrefab, "MeteorExplosion"},
                 {built->poisonTrapPrefab, "Trap"}};
   for (const auto& spawn : spawns) {
     SCOPED_TRACE(spawn.object);

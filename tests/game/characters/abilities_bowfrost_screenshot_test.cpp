@@ -10,10 +10,10 @@
 #include "game/characters/Abilities/LeapShotAbility.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/ProjectileController.hpp"
-#include "game/content/BattleScene.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "tests/game/characters/BattleScreenshotFixture.hpp"
+#include "tests/support/Clearing.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -39,7 +39,7 @@ class BowFrostScreenshotTest : public screenshottest::BattleScreenshotTest {
 
 TEST_F(BowFrostScreenshotTest, OrbAuraShardsFreezeAndRicochetArrow) {
   engine::Camera* camera = AddMainCamera({15, 9}, 5.0f);
-  game::BattleScene::BuildClearing(*world);
+  testsupport::BuildClearing(*world);
   GameObject* heroObject = game::HeroTemplates::SpawnHero(*world, {9, 8, 0.08f});
   ASSERT_NE(heroObject, nullptr);
   auto* hero = heroObject->GetComponent<game::CharacterControls>();

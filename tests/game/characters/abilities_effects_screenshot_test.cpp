@@ -15,16 +15,16 @@
 #include "engine/ui/UiModule.hpp"
 #include "engine/ui/UiSkin.hpp"
 #include "game/characters/Abilities/AbilityUIManager.hpp"
-#include "game/characters/UI/SkillButtonsLayout.hpp"
 #include "game/characters/Abilities/IAbility.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/Spells/Spells.hpp"
-#include "game/content/BattleScene.hpp"
+#include "game/characters/UI/SkillButtonsLayout.hpp"
+#include "game/content/EnemyTemplates.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/SceneCanvas.hpp"
 #include "game/content/SpellTemplates.hpp"
-#include "game/content/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
+#include "tests/support/Clearing.hpp"
 #include "tests/support/GameScreenshot.hpp"
 #include "tests/support/Screenshot.hpp"
 
@@ -44,7 +44,7 @@ class AbilityEffectsScreenshotTest : public testsupport::ScreenshotTest {
     UiModule::Install(*world);
     world->AddModule<PhysicsModule>();
     AddMainCamera({15, 9}, 5.625f);
-    game::BattleScene::BuildClearing(*world);
+    testsupport::BuildClearing(*world);
     canvas = game::SceneCanvas::Build(*world, {});
     game::HeroTemplates::Register();
     game::EnemyTemplates::Register();

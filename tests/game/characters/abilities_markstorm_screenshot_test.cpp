@@ -10,10 +10,10 @@
 #include "game/characters/Abilities/LightningStormAbility.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/content/AbilityEffectTemplates.hpp"
-#include "game/content/BattleScene.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "tests/game/characters/BattleScreenshotFixture.hpp"
+#include "tests/support/Clearing.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -40,7 +40,7 @@ class MarkStormScreenshotTest : public screenshottest::BattleScreenshotTest {
 
 TEST_F(MarkStormScreenshotTest, DashInsideTheStormAMarkABuffAndATeleport) {
   engine::Camera* camera = AddMainCamera({15, 9}, 5.0f);
-  game::BattleScene::BuildClearing(*world);
+  testsupport::BuildClearing(*world);
   GameObject* heroObject = game::HeroTemplates::SpawnHero(*world, {10, 8, 0.08f});
   ASSERT_NE(heroObject, nullptr);
   auto* hero = heroObject->GetComponent<game::CharacterControls>();

@@ -12,11 +12,11 @@
 #include "game/characters/Abilities/PoisonDebuff.hpp"
 #include "game/characters/Abilities/PoisonTrapController.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
-#include "game/content/BattleScene.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/MeteorTrapBallistaTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "tests/game/characters/BattleScreenshotFixture.hpp"
+#include "tests/support/Clearing.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -59,7 +59,7 @@ class MeteorTrapBallistaScreenshotTest : public screenshottest::BattleScreenshot
 
 TEST_F(MeteorTrapBallistaScreenshotTest, TurretsTrapPoisonAndAFallingMeteorThenTheBlast) {
   engine::Camera* camera = AddMainCamera({15, 9}, 5.0f);
-  game::BattleScene::BuildClearing(*world);
+  testsupport::BuildClearing(*world);
   GameObject* heroObject = game::HeroTemplates::SpawnHero(*world, {11, 8, 0.08f});
   ASSERT_NE(heroObject, nullptr);
   auto* hero = heroObject->GetComponent<game::CharacterControls>();

@@ -11,11 +11,11 @@
 #include "engine/ui/UiModule.hpp"
 #include "engine/ui/UiSkin.hpp"
 #include "game/characters/Abilities/AbilityUIManager.hpp"
-#include "game/characters/UI/SkillButtonsLayout.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
-#include "game/content/BattleScene.hpp"
+#include "game/characters/UI/SkillButtonsLayout.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/SceneCanvas.hpp"
+#include "tests/support/Clearing.hpp"
 #include "tests/support/GameScreenshot.hpp"
 #include "tests/support/Screenshot.hpp"
 
@@ -49,7 +49,7 @@ float Brightness(const Pixels& p, Rect r) {
 
 TEST_F(AbilityScreenshotTest, SkillButtonsWithOneCoolingDown) {
   AddMainCamera({15, 9}, 5.625f);
-  game::BattleScene::BuildClearing(*world);
+  testsupport::BuildClearing(*world);
   Canvas* canvas = game::SceneCanvas::Build(*world, {});
   ASSERT_NE(canvas, nullptr);
   game::HeroTemplates::Register();

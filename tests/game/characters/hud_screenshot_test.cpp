@@ -14,11 +14,11 @@
 #include "game/characters/Player/PlayerInteraction.hpp"
 #include "game/characters/UI/CanvasScript.hpp"
 #include "game/characters/UI/HudLayout.hpp"
-#include "game/content/BattleScene.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/SceneCanvas.hpp"
 #include "game/core/Vault.hpp"
 #include "tests/game/characters/HudFixture.hpp"
+#include "tests/support/Clearing.hpp"
 #include "tests/support/Screenshot.hpp"
 
 namespace {
@@ -55,7 +55,7 @@ class HudScreenshotTest : public testsupport::ScreenshotTest {
 
 TEST_F(HudScreenshotTest, BattleHudOverTheClearing) {
   AddMainCamera({15, 9}, 5.625f);
-  game::BattleScene::BuildClearing(*world);
+  testsupport::BuildClearing(*world);
   game::SceneCanvas::Build(*world, {});
   game::HeroTemplates::Register();
   GameObject* hero = game::HeroTemplates::SpawnHero(*world, {13, 8, 0});

@@ -180,8 +180,8 @@ TEST_F(GameManagerTest, TheTutorialStepOptionNeedsTheDevelopmentTools) {
     bool option;
     const char* expected;
   };
-  for (const Case& c : {Case{false, true, "Start TUTORIAL_STEP_01_WELCOME"}, Case{true, false, "Start TUTORIAL_STEP_01_WELCOME"},
-                        Case{true, true, "Resume STEP_5"}}) {
+  for (const Case& c : {Case{false, true, "Start TUTORIAL_STEP_01_WELCOME"},
+                        Case{true, false, "Start TUTORIAL_STEP_01_WELCOME"}, Case{true, true, "Resume STEP_5"}}) {
     SCOPED_TRACE(std::string(c.tools ? "tools on" : "player build") + (c.option ? ", option set" : ""));
     TearDown();
     SetUp();

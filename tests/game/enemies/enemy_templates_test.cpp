@@ -17,15 +17,15 @@
 #include "game/characters/CharacterBuilder.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/ProjectileController.hpp"
-#include "game/content/BattleScene.hpp"
 #include "game/content/EffectTemplates.hpp"
+#include "game/content/EnemyTemplates.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/enemies/EnemyKindDatabase.hpp"
-#include "game/content/EnemyTemplates.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/items/Items/GoldController.hpp"
 #include "game/items/Items/LootController.hpp"
 #include "tests/game/characters/BattleScreenshotFixture.hpp"
+#include "tests/support/Clearing.hpp"
 #include "tests/support/Screenshot.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -114,7 +114,7 @@ TEST_F(EnemyTemplatesTest, EveryKindHasItsTemplate) {
 
 TEST_F(EnemyTemplatesTest, TheEightKindsOnTheClearing) {
   AddMainCamera({15, 9}, 5.0f);
-  game::BattleScene::BuildClearing(*world);
+  testsupport::BuildClearing(*world);
   const auto& kinds = EnemyKindDatabase::All();
   for (size_t i = 0; i < kinds.size(); ++i) {
     float x = 8.0f + static_cast<float>(i % 4) * 4.7f;

@@ -6,7 +6,7 @@
 #include "engine/core/GameObject.hpp"
 #include "engine/core/Ref.hpp"
 
-namespace game {
+namespace testsupport {
 
 class TrainingGround : public engine::Component {
  public:
@@ -26,4 +26,4 @@ class TrainingGround : public engine::Component {
   std::vector<float> waiting_;
 };
 
-}  // namespace game
+}  // namespace testsupport

@@ -1,16 +1,16 @@
-#include "game/content/TrainingGround.hpp"
+#include "tests/support/TrainingGround.hpp"
 
 #include "engine/core/Time.hpp"
 #include "engine/core/World.hpp"
 #include "game/content/HeroTemplates.hpp"
 
-namespace game {
+namespace testsupport {
 
 TrainingGround* TrainingGround::Place(engine::World& world, std::vector<engine::Vector3> points) {
   auto* ground = world.CreateObject("TrainingGround")->AddComponent<TrainingGround>();
   ground->spawnPoints = std::move(points);
   for (const engine::Vector3& p : ground->spawnPoints) {
-    ground->dummies_.emplace_back(HeroTemplates::SpawnTrainingDummy(world, p));
+    ground->dummies_.emplace_back(game::HeroTemplates::SpawnTrainingDummy(world, p));
     ground->waiting_.push_back(0);
   }
   return ground;
@@ -24,8 +24,8 @@ void TrainingGround::Update() {
     waiting_[i] += engine::Time::deltaTime();
     if (waiting_[i] < respawnDelay) continue;
     waiting_[i] = 0;
-    dummies_[i] = HeroTemplates::SpawnTrainingDummy(world(), spawnPoints[i]);
+    dummies_[i] = game::HeroTemplates::SpawnTrainingDummy(world(), spawnPoints[i]);
   }
 }
 
-}  // namespace game
+}  // namespace testsupport
