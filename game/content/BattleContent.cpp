@@ -79,8 +79,6 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
   auto* arena = world.CreateObject("ArenaManager")->AddComponent<ArenaManager>();
   arena->mobSpawner = spawner;
   arena->levelGenerator = generator;
-
-  SceneHero::EnsureTrainingGear(world);
 }
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/items/Data/ItemData.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
 #include "game/items/Items/GoldController.hpp"
 #include "game/items/Items/LootController.hpp"
 

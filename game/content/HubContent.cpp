@@ -157,7 +157,6 @@ void BuildArrival(engine::World& world) {
 
 void HubContent::BuildHubTown(engine::World& world) {
   BuildArrival(world);
-  SceneHero::EnsureTrainingGear(world);  // the same gear in town as in battle
   engine::Canvas* controls = UiKit::MakeCanvas(world, "HubControlsCanvas", ControlsSortingOrder);
   engine::Transform* canvas = &controls->transform();
 

@@ -17,7 +17,15 @@
 #include "game/core/Managers/LeaderboardManager.hpp"
 #include "game/core/Managers/NotificationInitializer.hpp"
 #include "game/core/Vault.hpp"
+#include "engine/core/DataAssets.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Templates.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
+#include "game/items/Data/ResourceDatabase.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
+#include "game/items/Items/LootController.hpp"
+#include "game/items/Items/ResourcePickup.hpp"
+#include "game/items/ResourceManager.hpp"
 
 namespace game {
 
@@ -30,6 +38,26 @@ engine::GameObject* Persistent(engine::World& world, const std::string& name) {
 }
 
 }  // namespace
+
+// An unknown id is logged and that piece left out.
+void PersistentManagers::AuthorStarterKit(InventoryManager& inventory) {
+  const ItemDatabase* items = inventory.itemDatabase;
+  std::optional<engine::OrderedJson> json = engine::DataAssets::Load("Settings/StarterKit");
+  if (!items || !json) return;
+  engine::DataReader reader(*json, "Settings/StarterKit");
+  auto piece = [&](const char* field) -> const ItemData* {
+    std::string id = reader.String(field);
+    if (id.empty()) return nullptr;
+    const ItemData* item = items->GetItemByID(id);
+    if (!item) reader.Error(field, "no item '" + id + "'; the kit goes without it");
+    return item;
+  };
+  inventory.startHelmet = piece("startHelmet");
+  inventory.startChest = piece("startChest");
+  inventory.startShield = piece("startShield");
+  inventory.startSword = piece("startSword");
+  inventory.startCape = piece("startCape");
+}
 
 void PersistentManagers::Build(engine::World& world) {
   // Cloud saves and leaderboards answer through the game-services queue, pumped once per frame.
@@ -56,7 +84,23 @@ void PersistentManagers::Build(engine::World& world) {
   if (!world.FindFirst<AnalyticsInitializer>(true))
     Persistent(world, "AnalyticsInitializer")->AddComponent<AnalyticsInitializer>();
   NotificationInitializer::InitializeMobileNotificationManager(world);
-  if (!InventoryManager::Instance()) Persistent(world, "InventoryManager")->AddComponent<InventoryManager>();
+  if (!engine::Templates::Has(LootController::TemplatePath)) LootController::RegisterTemplate();
+  if (!engine::Templates::Has(ResourcePickupPrefab::DefaultTemplatePath)) ResourcePickupPrefab::RegisterTemplates();
+  if (!InventoryManager::Instance()) {
+    engine::GameObject* go = Persistent(world, "InventoryManager");
+    go->SetActive(false);
+    auto* inventory = go->AddComponent<InventoryManager>();
+    inventory->itemDatabase = ItemDatabase::Default();
+    inventory->droppedItemPrefab = LootController::TemplatePath;
+    AuthorStarterKit(*inventory);
+    go->SetActive(true);
+  }
+  if (!ResourceManager::Instance()) {
+    engine::GameObject* go = Persistent(world, "ResourceManager");
+    go->SetActive(false);
+    go->AddComponent<ResourceManager>()->resourceDatabase = ResourceDatabase::Default();
+    go->SetActive(true);
+  }
   if (!world.FindFirst<Vault>(true)) Persistent(world, "Vault")->AddComponent<Vault>();
   // Before the loader: the vault's first report after loading brings the stored talent levels.
   if (!TalentManager::Instance()) TalentManager::CreatePersistent(world);

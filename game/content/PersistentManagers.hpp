@@ -8,9 +8,13 @@ class World;
 
 namespace game {
 
+class InventoryManager;
+
 class PersistentManagers {
  public:
   static void Build(engine::World& world);
+  // The first-launch kit's definitions, named in the data asset Settings/StarterKit.
+  static void AuthorStarterKit(InventoryManager& inventory);
 };
 
 }  // namespace game

@@ -5,7 +5,6 @@
 #include "game/characters/Player/CameraFollow.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/content/HeroTemplates.hpp"
-#include "game/content/TrainingLoadout.hpp"
 
 namespace game {
 
@@ -27,8 +26,5 @@ PlayerSpawn* SceneHero::Place(engine::World& world, engine::GameObject* arrival)
   return spawn;
 }
 
-void SceneHero::EnsureTrainingGear(engine::World& world) {
-  if (!world.FindFirst<TrainingLoadout>(true)) world.CreateObject("TrainingLoadout")->AddComponent<TrainingLoadout>();
-}
 
 }  // namespace game

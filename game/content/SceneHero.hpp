@@ -14,8 +14,6 @@ class SceneHero {
   // without it a new hero stands at the origin. The marker's `player` is none when the hero's
   // template is missing.
   static PlayerSpawn* Place(engine::World& world, engine::GameObject* arrival = nullptr);
-  // The hero's training gear, made once for the run until the item model exists.
-  static void EnsureTrainingGear(engine::World& world);
 };
 
 }  // namespace game

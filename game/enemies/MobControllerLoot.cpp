@@ -14,6 +14,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/items/Data/ItemData.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
 #include "game/items/Data/ResourceDatabase.hpp"
 #include "game/items/Items/GoldController.hpp"
 #include "game/items/Items/LootController.hpp"

@@ -16,6 +16,7 @@
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/items/Data/ItemData.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
 #include "game/items/Data/ResourceData.hpp"
 #include "game/items/Data/ResourceDatabase.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"

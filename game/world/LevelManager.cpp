@@ -49,9 +49,9 @@ void LevelManager::StartKeyMode(const std::string& keyInstanceUniqueId) {
   InventoryManager* inventory = InventoryManager::Instance();
   if (!inventory) return;
   InventoryItemInstance* key = nullptr;
-  for (InventoryItemInstance* item : inventory->inventoryItems)
+  for (const auto& item : inventory->inventoryItems)
     if (item && item->uniqueId == keyInstanceUniqueId) {
-      key = item;
+      key = item.get();
       break;
     }
   if (!key || !key->itemTypeData || !key->IsKey()) return;

@@ -30,7 +30,11 @@
 #include "game/enemies/PoisonCloudController.hpp"
 #include "game/enemies/PoisonPoolController.hpp"
 #include "game/enemies/MobSpawner.hpp"
+#include "game/items/Data/WeaponData.hpp"
+#include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/Items/ChestController.hpp"
+#include "game/items/Items/LootController.hpp"
+#include "game/characters/UI/CanvasScript.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 #include "game/world/ArenaManager.hpp"
 #include "game/world/Buildings.hpp"
@@ -365,6 +369,7 @@ void AutoPlayer::ThinkBattle() {
     arenaReport_ = {};
     retreated_ = false;
     bowTaken_ = false;
+    lootTried_.clear();
     trail_.clear();
     awakeZones_ = 0;
     holdUntil_ = 0;
@@ -446,6 +451,8 @@ void AutoPlayer::ThinkBattle() {
     return;
   }
 
+  if (TakeNearbyLoot(*hero)) return;
+
   // The nearest zone not yet entered: a walkable cell inside its trigger box, closest to its middle.
   std::optional<Vector2> goal;
   const game::SpawnZone* goalZone = nullptr;
@@ -522,15 +529,12 @@ void AutoPlayer::ThinkArena() {
     retreated_ = true;
     return;
   }
-  // The arena is open ground: the bow keeps the crowd at a distance (the training kit's Q key).
+  // The arena is open ground: the bow keeps the crowd at a distance. The best bow owned is put on
+  // through the inventory's equip operation, as the inventory window will.
   auto* controls = game_.world().FindFirst<game::CharacterControls>();
   if (!bowTaken_ && controls) {
-    if (controls->currentWeaponType != game::WeaponType::Bow) {
-      SetKey("q", !keys_[11]);
-      return;
-    }
-    SetKey("q", false);
     bowTaken_ = true;
+    if (controls->currentWeaponType != game::WeaponType::Bow) EquipBestBow();
   }
   if (!LiveEnemies().empty()) {
     if (controls && controls->currentWeaponType == game::WeaponType::Bow) FightAtRange(*hero);
@@ -540,6 +544,50 @@ void AutoPlayer::ThinkArena() {
   // Between waves the hero waits where the run began, in the middle of the spawn points.
   StopWalking();
   if (keys_[4]) SetKey("space", false);
+}
+
+bool AutoPlayer::TakeNearbyLoot(Vector2 hero) {
+  // The pickup button takes what the hero stands by, as a player's tap would.
+  if (game::CanvasScript* hud = game::CanvasScript::instance())
+    if (hud->buttonPickup && Shown(engine::Ref<engine::GameObject>(&hud->buttonPickup->gameObject())) &&
+        Press(hud->buttonPickup.Get())) {
+      StopWalking();
+      return true;
+    }
+  // Ground items lying close by are walked to; one that cannot be reached for a while is left.
+  game::LootController* target = nullptr;
+  float best = 9;
+  for (game::LootController* loot : game_.world().FindAll<game::LootController>()) {
+    if (!loot->itemData) continue;
+    auto tried = lootTried_.find(loot);
+    if (tried != lootTried_.end() && Seconds() - tried->second > 8) continue;
+    float d = Vector2::Distance(loot->transform().position().xy(), hero);
+    if (d < best) {
+      best = d;
+      target = loot;
+    }
+  }
+  if (!target) return false;
+  lootTried_.try_emplace(target, Seconds());
+  WalkTo(target->transform().position().xy(), hero);
+  return true;
+}
+
+void AutoPlayer::EquipBestBow() {
+  game::InventoryManager* inventory = game::InventoryManager::Instance();
+  if (!inventory) return;
+  game::InventoryItemInstance* best = nullptr;
+  float bestDamage = -1;
+  for (const auto& item : inventory->inventoryItems) {
+    auto* weapon = item ? dynamic_cast<const game::WeaponData*>(item->itemTypeData) : nullptr;
+    if (!weapon || weapon->category != game::WeaponCategory::Bow) continue;
+    float damage = item->GetEffectiveStats().Get(game::StatType::Damage);
+    if (damage > bestDamage) {
+      best = item.get();
+      bestDamage = damage;
+    }
+  }
+  if (best) inventory->RequestEquipToggle(best);
 }
 
 void AutoPlayer::FightNearest(Vector2 hero) {

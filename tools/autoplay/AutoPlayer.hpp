@@ -84,6 +84,10 @@ class AutoPlayer {
   void ThinkModeWindow();
   void ThinkBattle();
   void ThinkArena();
+  // Walks to ground items near the hero and takes them; false when there is none to take.
+  bool TakeNearbyLoot(engine::Vector2 hero);
+  // Puts on the strongest bow in the inventory, if it holds one.
+  void EquipBestBow();
   void FightNearest(engine::Vector2 hero);
   // With a bow: shoot while nothing is close, step away from whatever comes close.
   void FightAtRange(engine::Vector2 hero);
@@ -152,6 +156,8 @@ class AutoPlayer {
   std::map<const game::SpawnZone*, int> pathFailures_;
   bool keys_[12] = {};  // w a s d space 1 2 3 4 5 6 q
   bool bowTaken_ = false;
+  // When the walk to each ground item began.
+  std::map<const void*, float> lootTried_;
   float nextAbility_ = 0;
   // Arena: where the run began (the middle of the spawn points), and being pinned while fleeing.
   engine::Vector2 arenaCentre_{};

@@ -252,9 +252,20 @@ Image Torso(Garment g, const Ramp& main, const Ramp& trim, const std::function<v
 
 Image Helm(const std::string& kind) {
   Image img = Blank(), layer = Blank();
-  if (kind == "MilitiamanHelmet" || kind == "HornsHelmet" || kind == "CaptainHelmet") {
+  if (kind == "WizardHat") {
+    Ramp cloth = MakeRamp("#3a3a9a");
+    FillPolygon(layer, {{16, 2}, {22, 20}, {10, 20}}, cloth.base);
+    FillPolygon(layer, {{16, 2}, {10, 20}, {14, 20}}, cloth.light);
+    FillPolygon(layer, {{3, 21}, {29, 21}, {26, 25}, {6, 25}}, cloth.shadow);
+    layer.FillRect(10, 18, 13, 3, Hex("#e0b040"));
+    Star(layer, 17, 11, 3, 1, 4, Hex("#f0e070"));
+  } else if (kind == "MilitiamanHelmet" || kind == "HornsHelmet" || kind == "CaptainHelmet" || kind == "IronHelmet" ||
+             kind == "KnightHelmet") {
     bool captain = kind == "CaptainHelmet";
-    Ramp metal = captain ? MakeRamp("#2f3f6a") : MakeRamp("#9aa2b0");
+    Ramp metal = captain                  ? MakeRamp("#2f3f6a")
+                 : kind == "IronHelmet"   ? MakeRamp("#80868f")
+                 : kind == "KnightHelmet" ? MakeRamp("#c8ccd8")
+                                          : MakeRamp("#9aa2b0");
     if (kind == "HornsHelmet") {
       Ramp horn = MakeRamp("#e8dcc0");
       FillPolygon(layer, {{9, 16}, {4, 13}, {2, 5}, {6, 10}, {10, 12}}, horn.base);
@@ -263,7 +274,19 @@ Image Helm(const std::string& kind) {
     }
     LitEllipse(layer, 16, 17, 9, 9, metal);
     layer.FillRect(4, 17, 25, 12, Rgba{});
-    if (kind == "MilitiamanHelmet") {
+    if (kind == "IronHelmet") {
+      layer.FillRect(5, 17, 23, 3, metal.shadow);
+      layer.FillRect(15, 17, 3, 9, metal.light);
+      layer.FillRect(6, 20, 3, 7, metal.base);
+      layer.FillRect(24, 20, 3, 7, metal.shadow);
+      layer.Line(16, 8, 16, 16, metal.highlight);
+    } else if (kind == "KnightHelmet") {
+      layer.FillRect(7, 16, 19, 12, metal.base);
+      layer.FillRect(7, 16, 6, 12, metal.light);
+      layer.FillRect(9, 19, 15, 2, Hex("#1a1424"));
+      for (int x = 11; x < 23; x += 3) layer.Set(x, 24, Hex("#1a1424"));
+      ThickLine(layer, 16, 8, 16, 2, 2.f, Hex("#c83a3a"));
+    } else if (kind == "MilitiamanHelmet") {
       layer.FillRect(3, 17, 26, 3, metal.light);
       layer.Line(3, 19, 28, 19, metal.shadow);
       layer.Line(16, 8, 16, 16, metal.highlight);
@@ -352,14 +375,13 @@ Image ShieldIcon(const std::string& kind) {
     ShieldShape(layer, 16, 3, 10, 27, MakeRamp("#e8e4e0"), MakeRamp("#c8a040"));
     FillPolygon(layer, {{16, 5}, {24, 5}, {24, 14}, {16, 28}}, Hex("#3a5aa8"));
     layer.FillCircle(16, 13, 2, Hex("#f0d040"));
-  } else {  // TowerShield
-    Ramp face = MakeRamp("#7a3a3a"), rim = MakeRamp("#8a909c");
-    layer.FillRect(6, 3, 20, 26, rim.base);
-    layer.FillRect(8, 5, 16, 22, face.base);
-    layer.FillRect(8, 5, 6, 22, face.light);
-    layer.Line(6, 3, 25, 3, rim.highlight);
-    for (auto [x, y] : {std::pair{9, 6}, {22, 6}, {9, 25}, {22, 25}}) layer.Set(x, y, rim.highlight);
-    Star(layer, 16, 15, 5, 2, 4, Hex("#e8c040"));
+  } else {  // SpikedShield
+    Ramp face = MakeRamp("#5a3a3a"), rim = MakeRamp("#8a909c");
+    LitEllipse(layer, 16, 16, 12, 12, rim);
+    LitEllipse(layer, 16, 16, 9.5f, 9.5f, face);
+    for (auto [x, y] : {std::pair{16, 1}, {16, 31}, {1, 16}, {31, 16}, {6, 6}, {26, 6}, {6, 26}, {26, 26}})
+      ThickLine(layer, 16 + (x - 16) * 0.7f, 16 + (y - 16) * 0.7f, x, y, 1.2f, rim.highlight);
+    Star(layer, 16, 16, 4, 2, 4, Hex("#e8c040"));
   }
   Finish(img, layer);
   return img;
@@ -412,6 +434,16 @@ Image BackPiece(const std::string& kind) {
     layer.FillRect(15, 17, 3, 4, Hex("#e8c040"));
     layer.Line(10, 21, 10, 26, bag.shadow);
     layer.Line(22, 21, 22, 26, bag.shadow);
+  } else if (kind == "TravelBackpack") {
+    Ramp bag = MakeRamp("#6a7a3a"), roll = MakeRamp("#b8884a");
+    layer.FillRect(7, 9, 19, 20, bag.base);
+    layer.FillRect(7, 9, 6, 20, bag.light);
+    layer.FillRect(7, 27, 19, 2, bag.shadow);
+    LitEllipse(layer, 16, 7, 9, 3, roll);
+    layer.FillRect(10, 16, 13, 6, bag.shadow);
+    layer.FillRect(15, 15, 3, 3, Hex("#e8c040"));
+    layer.Line(9, 5, 9, 28, Hex("#4a3020"));
+    layer.Line(23, 5, 23, 28, Hex("#4a3020"));
   } else {  // BackSword: a sword in its sheath
     Diag d{8.5f, 23.5f};
     Ramp sheath = MakeRamp("#5a3a5a"), gold = MakeRamp("#e0b040");
@@ -429,11 +461,10 @@ Image BackPiece(const std::string& kind) {
 
 std::vector<NamedIcon> WeaponIcons() {
   Ramp steel = MakeRamp("#b8c0cc"), iron = MakeRamp("#9aa0aa"), gold = MakeRamp("#e0b040"), bronze = MakeRamp("#b87a3a");
-  Ramp leather = MakeRamp("#6a4428"), red = MakeRamp("#a83038");
+  Ramp leather = MakeRamp("#6a4428");
   std::vector<NamedIcon> v;
-  v.push_back({"ShortSword", Sword(BladeShape::Straight, iron, bronze, leather, 14)});
+  v.push_back({"IronSword", Sword(BladeShape::Straight, iron, bronze, leather, 16)});
   v.push_back({"LongSword", Sword(BladeShape::Straight, steel, gold, leather, 19)});
-  v.push_back({"BroadSword", Sword(BladeShape::Broad, steel, iron, red, 18)});
   v.push_back({"RuneBlade", Sword(BladeShape::Rune, MakeRamp("#a8d8f0"), MakeRamp("#7a5ad0"), MakeRamp("#2a2a4a"), 19)});
   v.push_back({"Butcher", Sword(BladeShape::Cleaver, steel, iron, leather, 15)});
   v.push_back({"MarderDagger", Sword(BladeShape::Dagger, steel, gold, MakeRamp("#3a2a3a"), 10)});
@@ -444,7 +475,7 @@ std::vector<NamedIcon> WeaponIcons() {
   v.push_back({"BattleBow", Bow(MakeRamp("#8a5430"), 11, false, true, Hex("#c83a3a"))});
   v.push_back({"LongBow", Bow(MakeRamp("#b8884a"), 13, false, false, Hex("#4f7a3a"))});
   v.push_back({"CurvedBow", Bow(MakeRamp("#6a4a6a"), 10, true, false, Hex("#e0b040"))});
-  v.push_back({"ElvenBow", Bow(MakeRamp("#d8c890"), 12, true, true, Hex("#4fa83a"))});
+  v.push_back({"ApprenticeWand", Staff(StaffHead::Gem, MakeRamp("#b08a5a"), 11, Hex("#70d0ff"))});
   v.push_back({"NatureWand", Staff(StaffHead::Leaf, MakeRamp("#8a6a3e"), 15, Hex("#8af060"))});
   v.push_back({"RedStick", Staff(StaffHead::Gem, MakeRamp("#8a3a2a"), 12, Hex("#ff4a3a"))});
   v.push_back({"ElderStaff", Staff(StaffHead::Orb, MakeRamp("#7a5a3a"), 19, Hex("#5ab0ff"))});
@@ -469,6 +500,14 @@ std::vector<NamedIcon> ArmourIcons() {
   v.push_back({"NecromancerRobe", Torso(Garment::Robe, MakeRamp("#4a2a5a"), MakeRamp("#5ac870"), [](Image& l) {
                  l.Line(16, 9, 16, 26, Hex("#5ac870"));
                })});
+  v.push_back({"LeatherArmor", Torso(Garment::Tunic, MakeRamp("#9a6a3a"), MakeRamp("#5a3a20"), [](Image& l) {
+                 l.FillRect(9, 18, 15, 2, Hex("#3a2418"));
+                 l.FillRect(15, 18, 3, 2, Hex("#c8a040"));
+               })});
+  v.push_back({"IronArmor", Torso(Garment::Plate, MakeRamp("#8a909c"), MakeRamp("#5a6070"), nullptr)});
+  v.push_back({"KnightArmor", Torso(Garment::Plate, MakeRamp("#c8ccd8"), MakeRamp("#3a5aa8"), [](Image& l) {
+                 l.FillRect(15, 10, 3, 10, Hex("#3a5aa8"));
+               })});
   v.push_back({"ArcherTunic", Torso(Garment::Tunic, MakeRamp("#4f8a3a"), MakeRamp("#7a4e2e"), nullptr)});
   v.push_back({"BanditTunic", Torso(Garment::Vest, MakeRamp("#c8b8a0"), MakeRamp("#7a4e2e"), [](Image& l) {
                  l.FillRect(12, 6, 8, 3, Hex("#c83038"));
@@ -482,14 +521,14 @@ std::vector<NamedIcon> ArmourIcons() {
                  l.FillRect(13, 12, 7, 2, Hex("#e0b040"));
                })});
   for (const char* h : {"CaptainHelmet", "HornsHelmet", "BanditPatch", "ArcherHood", "MilitiamanHelmet", "BanditBandana",
-                        "ClericHood", "ChumMask", "IronMask"})
+                        "ClericHood", "ChumMask", "IronMask", "IronHelmet", "KnightHelmet", "WizardHat"})
     v.push_back({h, Helm(h)});
-  for (const char* s : {"WoodenBuckler", "IronShield", "KiteShield", "TowerShield"}) v.push_back({s, ShieldIcon(s)});
+  for (const char* s : {"WoodenBuckler", "IronShield", "KiteShield", "SpikedShield"}) v.push_back({s, ShieldIcon(s)});
   v.push_back({"Cape_Red", Cape(MakeRamp("#b8303a"), Hex("#e0b040"), false)});
   v.push_back({"Cape_Blue", Cape(MakeRamp("#3a5aa8"), Hex("#c8ccd8"), false)});
   v.push_back({"Cape_Green", Cape(MakeRamp("#3f7a3a"), Hex("#b87a3a"), false)});
   v.push_back({"Cape_Royal", Cape(MakeRamp("#6a3a9a"), Hex("#e0b040"), true)});
-  for (const char* b : {"LeatherQuiver", "SmallBackpack", "BackSword"}) v.push_back({b, BackPiece(b)});
+  for (const char* b : {"LeatherQuiver", "SmallBackpack", "BackSword", "TravelBackpack"}) v.push_back({b, BackPiece(b)});
   return v;
 }
 

@@ -94,14 +94,7 @@ void VoziDAZLoader::ExecutePostInitializationLogic() {
 }
 
 void VoziDAZLoader::GrantStartingEquipment() {
-  InventoryManager* inv = InventoryManager::Instance();
-  if (!inv) return;
-  for (const ItemData* item : {inv->startHelmet, inv->startChest, inv->startSword, inv->startShield, inv->startCape}) {
-    if (!item) continue;
-    if (InventoryItemInstance* owned = inv->AddItem(item, 1, 1)) inv->RequestEquipToggle(owned);
-  }
-  const ItemData* potion = inv->itemDatabase ? inv->itemDatabase->GetItemByID("HealthPotion_Small") : nullptr;
-  for (int i = 0; i < 10 && potion; ++i) inv->AddItem(potion, 1, 1);
+  if (InventoryManager* inv = InventoryManager::Instance()) inv->GrantStartingEquipment();
 }
 
 void VoziDAZLoader::SaveOnPauseOrQuit() {

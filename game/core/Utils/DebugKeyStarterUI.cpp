@@ -13,9 +13,9 @@ void DebugKeyStarterUI::UseFirstKey() {
   InventoryManager* inventory = InventoryManager::Instance();
   if (!inventory) return;
   const InventoryItemInstance* key = nullptr;
-  for (const InventoryItemInstance* item : inventory->inventoryItems)
+  for (const auto& item : inventory->inventoryItems)
     if (item && item->IsKey()) {
-      key = item;
+      key = item.get();
       break;
     }
   if (!key) {

@@ -1,44 +1,51 @@
 #pragma once
-// An item definition as the core sees it; the item model comes with the items subsystem.
+// The base of every item definition: what an item is (id, texts, icon, type, rarity, slot,
+// stacking, shop and sale values). Definitions are authored data, shared and never changed at run
+// time; owned copies (InventoryItemInstance) point at them and stacking compares them by identity.
 #include <string>
-#include <vector>
 
 #include "engine/render/Sprite.hpp"
+#include "game/core/Vault.hpp"
+#include "game/items/Data/EquipmentSlotType.hpp"
 #include "game/items/Data/ItemType.hpp"
 #include "game/items/Data/Rarity.hpp"
 
 namespace game {
 
+class InventoryItemInstance;
+
 class ItemData {
  public:
   virtual ~ItemData() = default;
+
   std::string itemID;
-  std::string itemName;
-  ItemType itemType = ItemType::Equipment;
-  Rarity itemRarity = Rarity::Common;
-  // May be missing (the pickup prompt then shows no icon).
+  std::string itemName = "New Item";
+  std::string description;
+  // May be missing (slots and the pickup prompt then show no icon).
   engine::SpritePtr itemIcon;
+  // The icon's picture path as authored ("Icons/Items/IronSword"); kept for tools and logs.
+  std::string itemIconPath;
+  // Authored with the item; nothing in the game reads it.
+  std::string itemPrefab;
+  float baseShopValue = 100;
+  ItemType itemType = ItemType::Consumable;
+  Rarity itemRarity = Rarity::Common;
+  int sellPrice = 0;
+  EquipmentSlotType equipSlot = EquipmentSlotType::None;
+  bool isStackable = false;
+  // Authored limit; nothing enforces it.
+  int maxStackSize = 1;
+  bool canBeDropped = true;
+  Vault::CurrencyType currencyToGrant = Vault::CurrencyType::None;
+  int amountToGrant = 0;
+
+  // Sale value of one owned copy; a null copy gives `sellPrice`.
+  virtual int GetSellPrice(const InventoryItemInstance* itemInstance) const;
+  // Forces the values this kind of definition must have; run after authoring and at load.
+  virtual void OnValidate();
 
   // True for an item worn in an equipment slot.
-  virtual bool IsEquipment() const { return false; }
-};
-
-// Looks item definitions up by id; empty until the item data exists.
-class ItemDatabase {
- public:
-  virtual ~ItemDatabase() = default;
-  virtual const ItemData* GetItemByID(const std::string& /*itemID*/) const { return nullptr; }
-  // Every definition of that rarity in registry order; empty when there is none.
-  virtual std::vector<const ItemData*> GetItemsByRarity(Rarity /*rarity*/) const { return {}; }
-  // Every definition the registry holds (the arena draws its equipment rewards from it).
-  std::vector<const ItemData*> allItems;
-
-  // The registry the game's templates use until the item data exists: it knows no item, so enemy
-  // drops of equipment, potions and tickets find nothing while gold still drops.
-  static const ItemDatabase* Default() {
-    static const ItemDatabase empty;
-    return &empty;
-  }
+  bool IsEquipment() const { return equipSlot != EquipmentSlotType::None; }
 };
 
 }  // namespace game

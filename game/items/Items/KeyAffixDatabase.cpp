@@ -27,3 +27,29 @@ KeyAffixInfo KeyAffixDatabase::GetAffixInfo(NegativeKeyAffix affix) {
 }
 
 }  // namespace game
+
+namespace game {
+
+std::vector<PositiveKeyAffix> KeyAffixDatabase::GetAllPositiveAffixes() {
+  return {PositiveKeyAffix::IncreasedPlayerSpeed, PositiveKeyAffix::IncreasedPlayerDamage,
+          PositiveKeyAffix::ReducedEnemyHealth, PositiveKeyAffix::ExtraGoldDrop,
+          PositiveKeyAffix::IncreasedBossRareDropChance};
+}
+
+std::vector<NegativeKeyAffix> KeyAffixDatabase::GetAllNegativeAffixes() {
+  return {NegativeKeyAffix::ReducedPlayerSpeed,   NegativeKeyAffix::IncreasedEnemyHealth,
+          NegativeKeyAffix::IncreasedEnemyDamage, NegativeKeyAffix::EnemyFastAffixChance,
+          NegativeKeyAffix::PoisonPoolsOnHit,     NegativeKeyAffix::PeriodicDamageAura};
+}
+
+bool KeyAffixDatabase::IsKnown(PositiveKeyAffix affix) {
+  int v = static_cast<int>(affix);
+  return v >= 1 && v <= 5;
+}
+
+bool KeyAffixDatabase::IsKnown(NegativeKeyAffix affix) {
+  int v = static_cast<int>(affix);
+  return v >= 1 && v <= 6;
+}
+
+}  // namespace game

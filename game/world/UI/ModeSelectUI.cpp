@@ -347,8 +347,8 @@ void ModeSelectUI::PopulateKeyList() {
   availableKeys.clear();
   InventoryManager* inventory = InventoryManager::Instance();
   if (!inventory || keyListItemPrefab.empty() || !container) return;
-  for (InventoryItemInstance* item : inventory->inventoryItems)
-    if (item && item->itemTypeData && item->itemTypeData->itemType == ItemType::Key) availableKeys.push_back(item);
+  for (const auto& item : inventory->inventoryItems)
+    if (item && item->itemTypeData && item->itemTypeData->itemType == ItemType::Key) availableKeys.push_back(item.get());
   std::vector<engine::GameObject*> rows;
   for (InventoryItemInstance* key : availableKeys) {
     engine::GameObject* row = world().Instantiate(keyListItemPrefab, {}, 0, &container->transform());
@@ -430,8 +430,8 @@ InventoryItemInstance* ModeSelectUI::OwnedSelectedKey() const {
   if (!selectedKeyInstance) return nullptr;
   InventoryManager* inventory = InventoryManager::Instance();
   if (!inventory) return nullptr;
-  for (InventoryItemInstance* item : inventory->inventoryItems)
-    if (item == selectedKeyInstance) return item;
+  for (const auto& item : inventory->inventoryItems)
+    if (item.get() == selectedKeyInstance) return item.get();
   return nullptr;
 }
 

@@ -56,8 +56,9 @@ class TestCharacter : public game::BaseCharacterController {
 // An owned item with fixed effective stats.
 class TestItem : public game::InventoryItemInstance {
  public:
+  TestItem() : InventoryItemInstance(nullptr, 1, 1) {}
   std::map<game::StatType, float> stats;
-  std::map<game::StatType, float> GetEffectiveStats() const override { return stats; }
+  game::StatMap GetEffectiveStats() const override { return stats; }
 };
 
 class HeroTest : public SaveFixture {
@@ -143,12 +144,12 @@ class HeroTest : public SaveFixture {
   // Puts an item with these stats in a slot of the inventory manager.
   TestItem* Equip(game::EquipmentSlotType slot, const game::ItemData* data, std::map<game::StatType, float> stats) {
     MakeInventory();
-    auto item = std::make_unique<TestItem>();
+    auto item = std::make_shared<TestItem>();
     item->itemTypeData = data;
     item->stats = std::move(stats);
     TestItem* raw = item.get();
-    items.push_back(std::move(item));
-    inventory->equippedItems[slot] = raw;
+    items.push_back(item);
+    inventory->equippedItems[slot] = item;
     return raw;
   }
   void Unequip(game::EquipmentSlotType slot) { inventory->equippedItems.erase(slot); }
@@ -206,7 +207,7 @@ class HeroTest : public SaveFixture {
   game::CharacterMovement* movement = nullptr;
   game::InputHandler* input = nullptr;
   game::InventoryManager* inventory = nullptr;
-  std::vector<std::unique_ptr<TestItem>> items;
+  std::vector<std::shared_ptr<TestItem>> items;
 };
 
 }  // namespace herotest

@@ -1,11 +1,12 @@
-// The hero as its template builds it fights training dummies with each weapon: a tap locks the
+// The hero as its template builds it, in the first launch's kit, fights training dummies with each weapon: a tap locks the
 // dummy, the hero walks into reach, the attack clips' hit frames strike, arrows and fireballs fly,
 // and the dummy falls and goes. Dummies that strike back can kill the hero.
 #include <gtest/gtest.h>
 
 #include "engine/physics/BoxCollider2D.hpp"
 #include "game/characters/CharacterBuilder.hpp"
-#include "game/content/TrainingLoadout.hpp"
+#include "game/content/PersistentManagers.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
 #include "game/core/Vault.hpp"
 #include "tests/game/characters/HeroFixture.hpp"
 
@@ -18,17 +19,32 @@ using game::WeaponType;
 
 class HeroWeaponsTest : public HeroTest {
  protected:
+  // The first launch's kit as the start-up loader gives it, then a weapon of that kind and damage.
   GameObject* Arm(WeaponCategory category, float damage) {
     MakeInventory();
-    auto* loadout = world->CreateObject("Loadout")->AddComponent<game::TrainingLoadout>();
-    loadout->weapon = category;
-    loadout->weaponDamage = damage;
+    inventory->itemDatabase = game::ItemDatabase::Default();
+    game::PersistentManagers::AuthorStarterKit(*inventory);
     GameObject* heroObject = HeroTemplates::SpawnHero(*world, {0, 0, 0});
     hero = heroObject->GetComponent<game::CharacterControls>();
     movement = heroObject->GetComponent<game::CharacterMovement>();
+    inventory->GrantStartingEquipment();
+    Wield(category, damage);
     Step(3);
     return heroObject;
   }
+  void Wield(WeaponCategory category, float damage) {
+    auto weapon = std::make_shared<game::WeaponData>();
+    weapon->itemID = "Test_Weapon";
+    weapon->category = category;
+    weapon->baseDamage = damage;
+    weapon->builderWeaponName = category == WeaponCategory::Bow     ? "ShortBow"
+                                : category == WeaponCategory::Staff ? "ApprenticeWand"
+                                                                    : "IronSword";
+    weapon->OnValidate();
+    weapons.push_back(weapon);
+    inventory->RequestEquipToggle(inventory->AddItem(weapon.get(), 1, 1));
+  }
+  std::vector<std::shared_ptr<game::WeaponData>> weapons;
   game::TrainingDummy* Dummy(Vector2 at, float damage = 0) {
     GameObject* go = HeroTemplates::SpawnTrainingDummy(*world, {at.x, at.y, 0});
     auto* dummy = go->GetComponent<game::TrainingDummy>();
@@ -72,7 +88,7 @@ TEST_F(HeroWeaponsTest, TheTemplateHasEverythingTheHeroNeeds) {
   EXPECT_EQ(hero->attackPoint.size(), 2u);
   EXPECT_EQ(hero->currentWeaponType, WeaponType::Sword);
   EXPECT_FLOAT_EQ(hero->currentWeaponDamage, 10);
-  EXPECT_FLOAT_EQ(hero->maxHP, 210);  // 150 and the helmet's 20, the tunic's 30, the cape's 10
+  EXPECT_FLOAT_EQ(hero->maxHP, 210);  // 150 and the helmet's 20, the tunic's 30, the buckler's 10
   EXPECT_FLOAT_EQ(hero->currentBlockChance, 15);  // the buckler, held with the sword
   EXPECT_EQ(hero->characterBuilder->Weapon, "IronSword");
   EXPECT_EQ(hero->characterBuilder->Shield, "WoodenBuckler");
@@ -109,14 +125,15 @@ TEST_F(HeroWeaponsTest, TheWandBurnsADummyAndItsNeighbour) {
   EXPECT_TRUE(!next || next->hp < next->maxHP) << "the splash reaches the neighbour";
 }
 
-TEST_F(HeroWeaponsTest, TheQKeyCyclesTheWeapon) {
+TEST_F(HeroWeaponsTest, EquippingAnotherWeaponChangesTheAttack) {
   Arm(WeaponCategory::Sword, 10);
-  PressKey("q");
+  Wield(WeaponCategory::Bow, 10);
   EXPECT_EQ(hero->currentWeaponType, WeaponType::Bow);
   EXPECT_EQ(hero->characterBuilder->Back, "LeatherQuiver");
-  PressKey("q");
+  EXPECT_EQ(hero->characterBuilder->Shield, "") << "the buckler comes off with the sword";
+  Wield(WeaponCategory::Staff, 10);
   EXPECT_EQ(hero->currentWeaponType, WeaponType::Wand);
-  PressKey("q");
+  Wield(WeaponCategory::Sword, 10);
   EXPECT_EQ(hero->currentWeaponType, WeaponType::Sword);
 }
 

@@ -17,6 +17,8 @@
 #include "game/core/Utils/DevelopmentBuild.hpp"
 #include "game/core/Utils/HoverEffect.hpp"
 #include "game/core/Utils/MyLogger.hpp"
+#include "game/items/Data/KeyItemData.hpp"
+#include "game/items/Data/WeaponData.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/UI/CharacterEquipmentPanelUI.hpp"
 #include "game/world/LevelManager.hpp"
@@ -148,11 +150,6 @@ TEST_F(DevelopmentToolsTest, StatusRefreshesEveryTwoSeconds) {
   }
 }
 
-class KeyItem : public game::InventoryItemInstance {
- public:
-  bool IsKey() const override { return true; }
-};
-
 class RecordingLevels : public game::LevelManager {
  public:
   std::vector<std::string> started;
@@ -173,17 +170,16 @@ TEST_F(DevelopmentToolsTest, KeyStarterUsesTheFirstKeyOrSaysThereIsNone) {
   toast->notificationText = toastText;
   toastRoot->SetActive(true);
 
-  game::InventoryItemInstance sword;
-  inventory->inventoryItems = {&sword};
+  game::WeaponData sword;
+  game::KeyItemData key;
+  inventory->AddItem(&sword, 1, 1);
   starter->UseFirstKey();
   EXPECT_EQ(toastText->text, "No keys found in inventory!");
   StepSeconds(1.6f);
   EXPECT_FALSE(panel->activeSelf());
 
-  KeyItem first, second;
-  first.uniqueId = "key-a";
-  second.uniqueId = "key-b";
-  inventory->inventoryItems = {&sword, &first, &second};
+  inventory->AddItem(&key, 1, 1)->uniqueId = "key-a";
+  inventory->AddItem(&key, 1, 1)->uniqueId = "key-b";
   starter->UseFirstKey();  // no level manager: nothing
   auto* levels = world->CreateObject("Levels")->AddComponent<RecordingLevels>();
   starter->UseFirstKey();

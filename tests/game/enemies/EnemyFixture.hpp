@@ -31,6 +31,7 @@
 #include "game/enemies/MobSpawner.hpp"
 #include "game/items/Data/ConsumableData.hpp"
 #include "game/items/Data/ItemData.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
 #include "tests/game/core/SaveFixture.hpp"
 
@@ -79,27 +80,15 @@ class TestQuests : public game::QuestManager {
 // An item registry with whatever a test puts in.
 class TestItems : public game::ItemDatabase {
  public:
-  std::vector<std::unique_ptr<game::ItemData>> items;
   template <class T = game::ItemData>
   T* Add(const std::string& id, game::ItemType type, game::Rarity rarity) {
-    auto item = std::make_unique<T>();
+    auto item = std::make_shared<T>();
     item->itemID = id;
     item->itemType = type;
     item->itemRarity = rarity;
     T* raw = item.get();
-    items.push_back(std::move(item));
+    ItemDatabase::Add(std::move(item));
     return raw;
-  }
-  const game::ItemData* GetItemByID(const std::string& id) const override {
-    for (const auto& item : items)
-      if (item->itemID == id) return item.get();
-    return nullptr;
-  }
-  std::vector<const game::ItemData*> GetItemsByRarity(game::Rarity rarity) const override {
-    std::vector<const game::ItemData*> out;
-    for (const auto& item : items)
-      if (item->itemRarity == rarity) out.push_back(item.get());
-    return out;
   }
 };
 

@@ -148,9 +148,10 @@ TEST_F(MobDeathTest, RarityRolls) {
   EXPECT_EQ(MobController::RoundHalfEven(7.5f), 8);
 }
 
-TEST_F(MobDeathTest, GoldDropsWithTheGamesEmptyItemRegistryAndTheHeroCollectsIt) {
+TEST_F(MobDeathTest, GoldDropsWithAnEmptyItemRegistryAndTheHeroCollectsIt) {
   MobController* mob = Victim({10, 10});
-  mob->itemDatabase = game::ItemDatabase::Default();
+  game::ItemDatabase empty;
+  mob->itemDatabase = &empty;
   mob->normalMobGoldDropChance = 1;
   mob->normalMobEquipmentDropChance = 1;
   mob->normalMobPotionDropChance = 1;

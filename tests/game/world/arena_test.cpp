@@ -16,7 +16,8 @@
 #include "game/core/Managers/LeaderboardManager.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
-#include "game/items/Data/EquipmentData.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
+#include "game/items/Data/WeaponData.hpp"
 #include "game/items/Data/ItemData.hpp"
 #include "game/items/Data/ResourceData.hpp"
 #include "game/items/Items/ChestController.hpp"
@@ -60,7 +61,7 @@ class ArenaTest : public SaveFixture {
   game::LeaderboardManager* boards = nullptr;
   loopfakes::Quests* quests = nullptr;
   engine::RecordingAnalytics* analytics = nullptr;
-  game::EquipmentData sword;
+  game::WeaponData sword;
   game::ResourceData ore;
   std::unique_ptr<game::ItemDatabase> items = std::make_unique<game::ItemDatabase>();
   bool spawnFails = false;
@@ -93,7 +94,7 @@ class ArenaTest : public SaveFixture {
     game::GoldController::RegisterTemplate();
     game::LootController::RegisterTemplate();
     sword.itemID = "Sword";
-    sword.equipmentSlot = game::EquipmentSlotType::Weapon;
+    sword.equipSlot = game::EquipmentSlotType::Weapon;
     items->allItems.push_back(&sword);
     game::GameManager::IsNextLevelArena = true;
     game::GameManager::ArenaStartingWave = 1;

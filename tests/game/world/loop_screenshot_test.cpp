@@ -25,16 +25,12 @@
 #include "game/world/UI/ArenaUIManager.hpp"
 #include "game/world/UI/DeathScreenUI.hpp"
 #include "game/world/UI/ModeSelectUI.hpp"
+#include "game/items/Data/KeyItemData.hpp"
 #include "tests/support/GameScreenshot.hpp"
 #include "tests/support/Screenshot.hpp"
 #include "tests/support/TestPaths.hpp"
 
 namespace {
-
-class KeyItem : public game::InventoryItemInstance {
- public:
-  bool IsKey() const override { return true; }
-};
 
 class LoopScreenshotTest : public testsupport::GameScreenshotTest {
  protected:
@@ -84,23 +80,21 @@ TEST_F(LoopScreenshotTest, TheModeWindowsPages) {
   EXPECT_EQ(ui->selectedLevelIndex, 6);
   ui->ShowArenaModePanel();
   screen->Capture("loop_mode_arena.png", 3);
-  game::ItemData keyData;
+  game::KeyItemData keyData;
   keyData.itemName = "Rift Key";
   keyData.itemType = game::ItemType::Key;
-  KeyItem first, second;
-  first.itemTypeData = second.itemTypeData = &keyData;
-  first.uniqueId = "k1";
-  first.level = 3;
-  second.uniqueId = "k2";
-  second.level = 8;
-  second.positiveKeyAffixes = {game::PositiveKeyAffix::ExtraGoldDrop};
-  second.negativeKeyAffixes = {game::NegativeKeyAffix::IncreasedEnemyHealth, game::NegativeKeyAffix::PoisonPoolsOnHit};
+  auto first = std::make_shared<game::InventoryItemInstance>(&keyData, 3, 1);
+  auto second = std::make_shared<game::InventoryItemInstance>(&keyData, 8, 1);
+  first->uniqueId = "k1";
+  second->uniqueId = "k2";
+  second->positiveKeyAffixes = {game::PositiveKeyAffix::ExtraGoldDrop};
+  second->negativeKeyAffixes = {game::NegativeKeyAffix::IncreasedEnemyHealth, game::NegativeKeyAffix::PoisonPoolsOnHit};
   game::InventoryManager* inventory = game::InventoryManager::Instance();
   ASSERT_NE(inventory, nullptr);
-  inventory->inventoryItems = {&first, &second};
+  inventory->inventoryItems = {first, second};
   ui->ShowKeyModePanel();
   Step();
-  ui->SelectKey(&second);
+  ui->SelectKey(second.get());
   testsupport::Pixels rift = screen->Capture("loop_mode_rift.png", 3);
   EXPECT_TRUE(Colourful(rift));
   inventory->inventoryItems.clear();

@@ -18,17 +18,13 @@
 #include "game/world/UI/KeyListItemUI.hpp"
 #include "game/world/UI/ModeSelectUI.hpp"
 #include "game/world/UI/ModeSelectWindow.hpp"
+#include "game/items/Data/KeyItemData.hpp"
 #include "tests/game/core/GameManagerFixture.hpp"
 #include "tests/game/world/LoopFakes.hpp"
 
 namespace {
 
 using game::ModeSelectUI;
-
-class KeyItem : public game::InventoryItemInstance {
- public:
-  bool IsKey() const override { return true; }
-};
 
 class StubbornInventory : public game::InventoryManager {
  public:
@@ -41,7 +37,7 @@ class ModeWindowTest : public GameManagerFixture {
   game::LevelManager* levels = nullptr;
   ModeSelectUI* ui = nullptr;
   engine::RecordingAnalytics* analytics = nullptr;
-  game::ItemData keyData;
+  game::KeyItemData keyData;
 
   void SetUp() override {
     GameManagerFixture::SetUp();
@@ -64,11 +60,9 @@ class ModeWindowTest : public GameManagerFixture {
   bool Highlighted(const game::LevelButtonElements& e) const {
     return e.highlightImage->GetComponent<engine::Image>()->enabled();
   }
-  std::unique_ptr<KeyItem> Key(const std::string& id, int level) {
-    auto key = std::make_unique<KeyItem>();
-    key->itemTypeData = &keyData;
+  std::shared_ptr<game::InventoryItemInstance> Key(const std::string& id, int level) {
+    auto key = std::make_shared<game::InventoryItemInstance>(&keyData, level, 1);
     key->uniqueId = id;
-    key->level = level;
     return key;
   }
   void StepUntilScene(const std::string& name) {
@@ -232,9 +226,8 @@ TEST_F(ModeWindowTest, TheKeyListShowsOwnedKeysAndTheSelectedKeysAffixes) {
   strong->positiveKeyAffixes = {game::PositiveKeyAffix::ExtraGoldDrop, game::PositiveKeyAffix::IncreasedPlayerSpeed};
   strong->negativeKeyAffixes = {game::NegativeKeyAffix::IncreasedEnemyDamage};
   game::ItemData swordData;
-  game::InventoryItemInstance sword;
-  sword.itemTypeData = &swordData;
-  inventory->inventoryItems = {&sword, plain.get(), strong.get()};
+  auto sword = std::make_shared<game::InventoryItemInstance>(&swordData, 1, 1);
+  inventory->inventoryItems = {sword, plain, strong};
   ui->ShowKeyModePanel();
   Step();
   ASSERT_EQ(ui->availableKeys.size(), 2u);
@@ -323,17 +316,18 @@ TEST_F(ModeWindowTest, ARiftKeyIsSpentOnlyWhenItIsRemovedAndTheBattleLoads) {
   auto* inventory = MakePersistent<game::InventoryManager>("Inventory");
   auto key = Key("rift-1", 5);
   key->positiveKeyAffixes = {game::PositiveKeyAffix::ExtraGoldDrop};
-  inventory->inventoryItems = {key.get()};
+  inventory->inventoryItems = {key};
   MakeWindow();
   levels->StartKeyMode("rift-1");
   EXPECT_EQ(inventory->inventoryItems.size(), 1u);
   EXPECT_EQ(game::GameManager::CurrentGameMode, game::GameMode::Expedition);
 
   // Not a key, or no such id: nothing.
-  game::InventoryItemInstance plain;
-  plain.uniqueId = "plain";
-  plain.itemTypeData = &keyData;
-  inventory->inventoryItems.push_back(&plain);
+  game::ItemData keyLookalike;  // of the key type, but not a key definition
+  keyLookalike.itemType = game::ItemType::Key;
+  auto plain = std::make_shared<game::InventoryItemInstance>(&keyLookalike, 1, 1);
+  plain->uniqueId = "plain";
+  inventory->inventoryItems.push_back(plain);
   LoaderFinished();
   MakeGameManager();
   levels->StartKeyMode("plain");
@@ -367,7 +361,7 @@ TEST_F(ModeWindowTest, AKeyThatCannotBeRemovedOpensNoRift) {
   MakeGameManager();
   auto* inventory = MakePersistent<StubbornInventory>("Inventory");
   auto key = Key("rift-2", 3);
-  inventory->inventoryItems = {key.get()};
+  inventory->inventoryItems = {key};
   MakeWindow();
   levels->StartKeyMode("rift-2");
   EXPECT_EQ(game::GameManager::CurrentGameMode, game::GameMode::Expedition);
