@@ -26,5 +26,4 @@ PlayerSpawn* SceneHero::Place(engine::World& world, engine::GameObject* arrival)
   return spawn;
 }
 
-
 }  // namespace game
