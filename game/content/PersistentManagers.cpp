@@ -23,7 +23,7 @@
 #include "game/items/Data/ItemDatabase.hpp"
 #include "game/items/Data/ResourceDatabase.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
-#include "game/items/Items/LootController.hpp"
+#include "game/items/Items/DroppedItemController.hpp"
 #include "game/items/Items/ResourcePickup.hpp"
 #include "game/items/ResourceManager.hpp"
 
@@ -84,14 +84,14 @@ void PersistentManagers::Build(engine::World& world) {
   if (!world.FindFirst<AnalyticsInitializer>(true))
     Persistent(world, "AnalyticsInitializer")->AddComponent<AnalyticsInitializer>();
   NotificationInitializer::InitializeMobileNotificationManager(world);
-  if (!engine::Templates::Has(LootController::TemplatePath)) LootController::RegisterTemplate();
+  if (!engine::Templates::Has(DroppedItemController::TemplatePath)) DroppedItemController::RegisterTemplate();
   if (!engine::Templates::Has(ResourcePickupPrefab::DefaultTemplatePath)) ResourcePickupPrefab::RegisterTemplates();
   if (!InventoryManager::Instance()) {
     engine::GameObject* go = Persistent(world, "InventoryManager");
     go->SetActive(false);
     auto* inventory = go->AddComponent<InventoryManager>();
     inventory->itemDatabase = ItemDatabase::Default();
-    inventory->droppedItemPrefab = LootController::TemplatePath;
+    inventory->droppedItemPrefab = DroppedItemController::TemplatePath;
     AuthorStarterKit(*inventory);
     go->SetActive(true);
   }

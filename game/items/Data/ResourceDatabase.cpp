@@ -6,7 +6,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/characters/FloatingTextPrefab.hpp"
 #include "game/items/Data/ItemDataJson.hpp"
-#include "game/items/Items/ResourceNameLabel.hpp"
+#include "game/art/WorldLabel.hpp"
 #include "game/items/Items/ResourcePickup.hpp"
 
 namespace game {
@@ -85,7 +85,10 @@ engine::GameObject* ResourceDatabase::CreateResourcePickup(ResourceType type, in
   if (!resourceNameTextPrefab.empty()) {
     if (engine::GameObject* label = world->Instantiate(resourceNameTextPrefab, {}, 0, &go->transform())) {
       label->transform().SetLocalPosition({0, 1, 0});
-      if (auto* text = label->GetComponent<ResourceNameLabel>()) text->text = data->resourceName;
+      if (auto* text = label->GetComponent<WorldLabel>()) {
+        text->SetText(data->resourceName);
+        text->SetColor(data->resourceColor);
+      }
     }
   }
   return go;
@@ -94,17 +97,7 @@ engine::GameObject* ResourceDatabase::CreateResourcePickup(ResourceType type, in
 void ResourceDatabase::ShowPickupText(ResourceType type, engine::Vector3 position, int amount) const {
   const ResourceData* data = GetResourceByType(type);
   if (pickupTextPrefab.empty() || !data) return;
-  std::optional<FloatingTextPrefab> prefab;
-  if (pickupTextPrefab == ResourcePickupPrefab::PickupTextPath) {
-    prefab = FloatingTextPrefab{pickupTextPrefab, {}};
-    prefab->style.color = data->resourceColor;
-    prefab->style.fontSize = 14;
-    prefab->style.duration = 1.2f;
-    prefab->style.rise = 1;
-    prefab->style.bold = true;
-  } else {
-    prefab = FloatingTextPrefab::Load(pickupTextPrefab);
-  }
+  std::optional<FloatingTextPrefab> prefab = FloatingTextPrefab::Load(pickupTextPrefab);
   if (!prefab) return;
   prefab->Spawn({position.x, position.y + 1, position.z}, "+  " + std::to_string(amount) + " " + data->resourceName);
 }

@@ -19,7 +19,7 @@
 #include "game/items/Data/WeaponData.hpp"
 #include "game/items/UI/ActivePotionUIController.hpp"
 #include "game/items/Items/KeyAffixDatabase.hpp"
-#include "game/items/Items/LootController.hpp"
+#include "game/items/Items/DroppedItemController.hpp"
 #include "game/items/UI/CharacterEquipmentPanelUI.hpp"
 
 namespace game {
@@ -117,17 +117,15 @@ bool InventoryManager::RequestDropItem(InventoryItemInstance* item) {
   engine::Vector3 at{p.x + dropOffsetDistance * f * r.x + 0.2f * j.x, p.y + dropOffsetDistance * f * r.y + 0.2f * j.y, p.z};
   engine::GameObject* pickup = world().Instantiate(droppedItemPrefab, at);
   if (!pickup) return true;
-  auto* loot = pickup->GetComponent<LootController>();
-  if (!loot) {
-    Log::Warning("InventoryManager: the drop template '" + droppedItemPrefab + "' has no ground-item behaviour",
+  auto* dropped = pickup->GetComponent<DroppedItemController>();
+  if (!dropped) {
+    Log::Warning("InventoryManager: the drop template '" + droppedItemPrefab + "' has no dropped-item behaviour",
                  &gameObject());
     world().Destroy(pickup);
     return true;
   }
-  // Only the definition and level travel: enhancement, affixes and the id stay behind.
-  loot->itemData = owned->itemTypeData;
-  loot->level = owned->level;
-  loot->SetRarityEffect(owned->itemTypeData ? owned->itemTypeData->itemRarity : Rarity::Common);
+  // The definition, level and units travel: enhancement, affixes and the id stay behind.
+  dropped->Initialize(owned->itemTypeData, owned->level, owned->quantity);
   if (auto* body = pickup->GetComponent<engine::Rigidbody2D>()) {
     engine::Vector2 dir{at.x - p.x, at.y - p.y};
     float len = std::sqrt(dir.x * dir.x + dir.y * dir.y);

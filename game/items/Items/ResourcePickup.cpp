@@ -9,7 +9,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/art/EffectSound.hpp"
 #include "game/core/Managers/AudioManager.hpp"
-#include "game/items/Items/ResourceNameLabel.hpp"
+#include "game/art/WorldLabel.hpp"
 #include "game/items/ResourceManager.hpp"
 
 namespace game {
@@ -95,7 +95,7 @@ void ResourcePickupPrefab::RegisterTemplates() {
   });
   engine::Templates::Register(NameTextTemplatePath, [](engine::World& world) -> engine::GameObject* {
     engine::GameObject* go = world.CreateObject("ResourceNameText");
-    go->AddComponent<ResourceNameLabel>();
+    go->AddComponent<WorldLabel>()->fontSize = 16;
     return go;
   });
 }

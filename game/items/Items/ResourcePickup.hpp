@@ -45,8 +45,7 @@ class ResourcePickupPrefab : public engine::Component {
  public:
   static constexpr const char* DefaultTemplatePath = "Prefabs/Items/ResourcePickup";
   static constexpr const char* NameTextTemplatePath = "Prefabs/Items/ResourceNameText";
-  static constexpr const char* PickupTextPath = "Prefabs/ResourcePickupText";
-  // The default pickup, the name label above it and the collection text.
+  // The default pickup and the name label above it.
   static void RegisterTemplates();
 
   engine::SpritePtr defaultSprite;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "engine/core/Templates.hpp"
-#include "game/items/Items/LootController.hpp"
+#include "game/items/Items/DroppedItemController.hpp"
 #include "tests/game/items/ItemsFixture.hpp"
 
 namespace itemstest {
@@ -143,18 +143,18 @@ TEST_F(ItemsTest, ADropNeedsATemplateAndAHeroElseTheItemIsKept) {
   EXPECT_EQ(Listed(), (Strings{"Swordx1"}));
   EXPECT_TRUE(log.Contains("no drop template"));
 
-  game::LootController::RegisterTemplate();
-  inventory->droppedItemPrefab = game::LootController::TemplatePath;
+  game::DroppedItemController::RegisterTemplate();
+  inventory->droppedItemPrefab = game::DroppedItemController::TemplatePath;
   inventory->RegisterPlayerControls(hero);
   EXPECT_TRUE(inventory->RequestDropItem(blade));
   EXPECT_TRUE(inventory->inventoryItems.empty());
   EXPECT_TRUE(game::VoziDAZ::data.inventoryData && game::VoziDAZ::data.inventoryData->inventoryItems.empty())
       << "the drop is saved at once";
-  auto* loot = world->FindFirst<game::LootController>();
-  ASSERT_NE(loot, nullptr);
-  EXPECT_EQ(loot->itemData, sword);
-  EXPECT_EQ(loot->level, 4);
-  float d = (loot->transform().position() - hero->transform().position()).xy().Length();
+  auto* dropped = world->FindFirst<game::DroppedItemController>();
+  ASSERT_NE(dropped, nullptr);
+  EXPECT_EQ(dropped->_itemData, sword);
+  EXPECT_EQ(dropped->_level, 4);
+  float d = (dropped->transform().position() - hero->transform().position()).xy().Length();
   EXPECT_NEAR(d, 1, 0.21f);
 }
 
