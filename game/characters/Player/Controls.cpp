@@ -19,7 +19,6 @@ const std::vector<ControlBinding>& Controls::Table() {
         {"Choose a target", {}, "tap an enemy (a tap elsewhere lets go)"},
         {"Pick up an item", {}, "the pickup button in the bottom-right corner"},
         {"Map (in battle)", {}, "tap the minimap in the top-right corner; the full map closes with its button"},
-        {"Switch the training weapon", {CycleWeaponKey}, ""},
     };
   }();
   return table;

@@ -16,7 +16,6 @@ struct ControlBinding {
 class Controls {
  public:
   static constexpr const char* AttackKey = "space";
-  static constexpr const char* CycleWeaponKey = "q";
   static constexpr int SkillKeyCount = 6;
   // The key of skill button n (1..6): the digit n. Empty outside that range.
   static std::string SkillKey(int button);
