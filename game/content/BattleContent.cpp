@@ -12,6 +12,9 @@
 #include "game/content/SceneHero.hpp"
 #include "game/content/SpellTemplates.hpp"
 #include "game/enemies/MobSpawner.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
+#include "game/items/Data/ResourceDatabase.hpp"
+#include "game/items/Items/ResourceRows.hpp"
 #include "game/world/ArenaManager.hpp"
 #include "game/world/BattleLevelSetup.hpp"
 #include "game/world/UI/BattleHudWindow.hpp"
@@ -79,6 +82,10 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
   auto* arena = world.CreateObject("ArenaManager")->AddComponent<ArenaManager>();
   arena->mobSpawner = spawner;
   arena->levelGenerator = generator;
+  arena->itemDatabase = ItemDatabase::Default();
+  arena->resourceDatabase = ResourceDatabase::Default();
+  for (const ResourceRow& r : ResourceRows::Load("arena", arena->resourceDatabase))
+    arena->resourceDropSettings.push_back({r.resourceData, r.dropChance, r.minAmount, r.maxAmount, r.bossWaveOnly, r.minLevel});
 }
 
 }  // namespace game

@@ -1,5 +1,7 @@
 #include "game/content/EnemyTemplates.hpp"
 
+#include <utility>
+
 #include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
@@ -22,6 +24,8 @@
 #include "game/enemies/MobSpawner.hpp"
 #include "game/items/Data/ItemData.hpp"
 #include "game/items/Data/ItemDatabase.hpp"
+#include "game/items/Data/ResourceDatabase.hpp"
+#include "game/items/Items/ResourceRows.hpp"
 #include "game/items/Items/GoldController.hpp"
 #include "game/items/Items/LootController.hpp"
 
@@ -96,6 +100,20 @@ GameObject* BuildEnemy(World& world) {
   mob->lootPrefab = LootController::TemplatePath;
   mob->goldPrefab = GoldController::TemplatePath;
   mob->itemDatabase = ItemDatabase::Default();
+  mob->resourceDatabase = ResourceDatabase::Default();
+  // Read once: every enemy shares the authored boss tables.
+  static const auto bossRows = [] {
+    auto copy = [](const std::vector<ResourceRow>& rows) {
+      std::vector<BossResourceDrop> out;
+      for (const ResourceRow& r : rows)
+        out.push_back({r.resourceData, r.canDrop, r.dropChance, r.minAmount, r.maxAmount, r.minLevel});
+      return out;
+    };
+    return std::pair{copy(ResourceRows::Load("boss", ResourceDatabase::Default())),
+                     copy(ResourceRows::Load("keyBoss", ResourceDatabase::Default()))};
+  }();
+  mob->bossResourceDrops = bossRows.first;
+  mob->keyBossResourceDrops = bossRows.second;
   mob->damageAmpIndicatorPrefab = EnemyTemplates::DamageAmpIndicator;
   mob->explosivePrefab = EnemyTemplates::DemonExplosion;
   go->SetActive(true);

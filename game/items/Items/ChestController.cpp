@@ -20,12 +20,14 @@
 #include "game/items/Data/ArenaTicketData.hpp"
 #include "game/items/Data/ConsumableData.hpp"
 #include "game/items/Data/ItemData.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
 #include "game/items/Data/ItemType.hpp"
 #include "game/items/Data/ResourceData.hpp"
 #include "game/items/Data/ResourceDatabase.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/Items/GoldController.hpp"
 #include "game/items/Items/LootController.hpp"
+#include "game/items/Items/ResourceRows.hpp"
 
 namespace game {
 
@@ -361,6 +363,13 @@ void ChestController::RegisterTemplate() {
     chest->effectGlow = glow;
     chest->lootPrefab = LootController::TemplatePath;
     chest->goldPrefab = GoldController::TemplatePath;
+    chest->itemDatabase = ItemDatabase::Default();
+    chest->resourceDatabase = ResourceDatabase::Default();
+    // Read once: every chest of the run shares the authored table.
+    static const std::vector<ResourceRow> rows = ResourceRows::Load("chest", chest->resourceDatabase);
+    for (const ResourceRow& row : rows)
+      chest->possibleResources.push_back(
+          {row.resourceData, row.canDrop, row.dropChance, row.minAmount, row.maxAmount, row.minLevel});
     // Out fast, settling softly.
     chest->trajectoryCurve = engine::AnimationCurve{{0, 0}, {0.5f, 0.75f}, {1, 1}};
     const char* looks[][2] = {{"ChestClosed", "ChestOpen"},

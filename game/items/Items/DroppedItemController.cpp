@@ -5,6 +5,7 @@
 #include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
+#include "engine/physics/Rigidbody2D.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "game/characters/Player/PlayerInteraction.hpp"
 #include "game/characters/UI/CanvasScript.hpp"
@@ -22,6 +23,11 @@ void DroppedItemController::RegisterTemplate() {
     GameObject* go = world.CreateObject("DroppedItem");
     go->SetActive(false);
     go->AddComponent<SpriteRenderer>()->sortingOrder = 6;
+    // The throw's push slides it a little way from the hero before it settles.
+    auto* body = go->AddComponent<Rigidbody2D>();
+    body->SetGravityScale(0);
+    body->SetDrag(6);
+    body->SetFreezeRotation(true);
     auto* trigger = go->AddComponent<CircleCollider2D>();
     trigger->SetRadius(0.45f);
     trigger->SetIsTrigger(true);

@@ -156,6 +156,14 @@ TEST_F(ItemsTest, ADropNeedsATemplateAndAHeroElseTheItemIsKept) {
   EXPECT_EQ(dropped->_level, 4);
   float d = (dropped->transform().position() - hero->transform().position()).xy().Length();
   EXPECT_NEAR(d, 1, 0.21f);
+
+  // A stack leaves whole and lies as one pickup that gives every unit back.
+  InventoryItemInstance* potions = inventory->AddItem(heal, 1, 3);
+  ASSERT_TRUE(inventory->RequestDropItem(potions));
+  auto lying = world->FindAll<game::DroppedItemController>();
+  ASSERT_EQ(lying.size(), 2u);
+  EXPECT_EQ(lying[1]->_itemData, heal);
+  EXPECT_EQ(lying[1]->_quantity, 3);
 }
 
 TEST_F(ItemsTest, TheSaveRecordKeepsItsMemberNamesAndOrder) {
