@@ -30,11 +30,17 @@
 #include "game/enemies/PoisonCloudController.hpp"
 #include "game/enemies/PoisonPoolController.hpp"
 #include "game/enemies/MobSpawner.hpp"
+#include "game/characters/UI/CanvasScript.hpp"
+#include "game/items/Data/ConsumableData.hpp"
 #include "game/items/Data/WeaponData.hpp"
+#include "game/items/Data/ResourceType.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/Items/ChestController.hpp"
+#include "game/items/Items/GoldController.hpp"
 #include "game/items/Items/LootController.hpp"
-#include "game/characters/UI/CanvasScript.hpp"
+#include "game/items/Items/ResourcePickup.hpp"
+#include "game/items/ResourceManager.hpp"
+#include "game/items/UI/QuickHealButton.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 #include "game/world/ArenaManager.hpp"
 #include "game/world/Buildings.hpp"
@@ -155,11 +161,16 @@ void AutoPlayer::ThinkHub() {
   // An arena run costs a ticket. A fresh game has none (bosses from level 4 on drop them), so the
   // player comes with one in its wallet.
   if (InArena() && !ticketBought_ && game::Vault::GetArenaTickets() == 0) game::Vault::PlusArenaTickets(1);
+  if (!kitReported_ && game::VoziDAZ::isInitialized) {
+    kitReported_ = true;
+    if (onKit) onKit();
+  }
   if (Shown(window->modeSelectPanel)) {
     StopWalking();
     phase_ = Phase::ModeWindow;
     return;
   }
+  EquipBestWeapon();
   if (ThinkTalents(*hero)) return;
   if (Shown(portal->buttonPortal)) {
     StopWalking();
@@ -360,7 +371,6 @@ void AutoPlayer::ThinkBattle() {
       return;
     }
     map_.Build(*generator);
-    for (game::ChestController* chest : world.FindAll<game::ChestController>()) map_.Block(chest->transform().position().xy());
     if (!map_.Walkable(map_.CellOf(*hero)) && !map_.NearestWalkable(*hero, 2)) {
       Fail("the hero does not stand on the level's floor");
       return;
@@ -368,8 +378,6 @@ void AutoPlayer::ThinkBattle() {
     pathFailures_.clear();
     arenaReport_ = {};
     retreated_ = false;
-    bowTaken_ = false;
-    lootTried_.clear();
     trail_.clear();
     awakeZones_ = 0;
     holdUntil_ = 0;
@@ -383,7 +391,14 @@ void AutoPlayer::ThinkBattle() {
     if (std::optional<Vector2> start = HeroPosition()) arenaCentre_ = *start;
     standUntil_ = 0;
     fleeCheckTime_ = -1;
+    lootTarget_ = nullptr;
+    lootGivenUp_.clear();
+    levelStartGold_ = game::Vault::GetGold();
+    levelStartPotions_ = OwnedPotionUnits();
+    levelStartEquipment_ = OwnedEquipment();
+    levelStartResources_ = OwnedResources();
   }
+  if (QuickHeal()) return;
 
   if (InArena()) {
     ThinkArena();
@@ -397,6 +412,8 @@ void AutoPlayer::ThinkBattle() {
   }
   game::ArenaUIManager* hud = game::ArenaUIManager::Instance();
   if (hud && Shown(hud->exitButton)) {
+    // The boss's drops and the chests left are taken before leaving.
+    if (LiveEnemies().empty() && (TakeOffered() || GoForLoot(*hero))) return;
     StopWalking();
     if (Press(hud->exitButton->GetComponent<engine::Button>())) FinishLevel(true);
     return;
@@ -451,7 +468,8 @@ void AutoPlayer::ThinkBattle() {
     return;
   }
 
-  if (TakeNearbyLoot(*hero)) return;
+  // Between fights: what lies around, and the chests.
+  if (TakeOffered() || GoForLoot(*hero)) return;
 
   // The nearest zone not yet entered: a walkable cell inside its trigger box, closest to its middle.
   std::optional<Vector2> goal;
@@ -529,13 +547,8 @@ void AutoPlayer::ThinkArena() {
     retreated_ = true;
     return;
   }
-  // The arena is open ground: the bow keeps the crowd at a distance. The best bow owned is put on
-  // through the inventory's equip operation, as the inventory window will.
+  // The arena is open ground: a bow, worn in the hub, keeps the crowd at a distance.
   auto* controls = game_.world().FindFirst<game::CharacterControls>();
-  if (!bowTaken_ && controls) {
-    bowTaken_ = true;
-    if (controls->currentWeaponType != game::WeaponType::Bow) EquipBestBow();
-  }
   if (!LiveEnemies().empty()) {
     if (controls && controls->currentWeaponType == game::WeaponType::Bow) FightAtRange(*hero);
     else FightNearest(*hero);
@@ -546,48 +559,135 @@ void AutoPlayer::ThinkArena() {
   if (keys_[4]) SetKey("space", false);
 }
 
-bool AutoPlayer::TakeNearbyLoot(Vector2 hero) {
-  // The pickup button takes what the hero stands by, as a player's tap would.
-  if (game::CanvasScript* hud = game::CanvasScript::instance())
-    if (hud->buttonPickup && Shown(engine::Ref<engine::GameObject>(&hud->buttonPickup->gameObject())) &&
-        Press(hud->buttonPickup.Get())) {
-      StopWalking();
-      return true;
-    }
-  // Ground items lying close by are walked to; one that cannot be reached for a while is left.
-  game::LootController* target = nullptr;
-  float best = 9;
-  for (game::LootController* loot : game_.world().FindAll<game::LootController>()) {
-    if (!loot->itemData) continue;
-    auto tried = lootTried_.find(loot);
-    if (tried != lootTried_.end() && Seconds() - tried->second > 8) continue;
-    float d = Vector2::Distance(loot->transform().position().xy(), hero);
-    if (d < best) {
-      best = d;
-      target = loot;
+// ---------------------------------------------------------------- loot
+
+int AutoPlayer::OwnedPotionUnits() {
+  int units = 0;
+  if (game::InventoryManager* inventory = game::InventoryManager::Instance())
+    for (const auto& item : inventory->inventoryItems)
+      if (item && dynamic_cast<const game::ConsumableData*>(item->itemTypeData)) units += item->quantity;
+  return units;
+}
+
+int AutoPlayer::OwnedEquipment() {
+  int count = 0;
+  if (game::InventoryManager* inventory = game::InventoryManager::Instance()) {
+    for (const auto& item : inventory->inventoryItems)
+      if (item && item->itemTypeData && item->itemTypeData->IsEquipment()) count += item->quantity;
+    for (const auto& [slot, item] : inventory->equippedItems) count += item != nullptr;
+  }
+  return count;
+}
+
+int AutoPlayer::OwnedResources() {
+  int total = 0;
+  if (game::ResourceManager* resources = game::ResourceManager::Instance())
+    for (int i = 0; i < game::ResourceTypeCount; ++i) total += resources->GetResource(static_cast<game::ResourceType>(i));
+  return total;
+}
+
+// As the inventory window will let a player do: the strongest sword for the expeditions (the
+// shield stays with it), the strongest bow for the arena.
+void AutoPlayer::EquipBestWeapon() {
+  game::InventoryManager* inventory = game::InventoryManager::Instance();
+  if (!inventory) return;
+  const game::WeaponCategory wanted = InArena() ? game::WeaponCategory::Bow : game::WeaponCategory::Sword;
+  auto damage = [](const game::InventoryItemInstance& item) {
+    return item.GetEffectiveStats().Get(game::StatType::Damage);
+  };
+  float worn = -1;
+  if (game::InventoryItemInstance* current = inventory->GetItemInSlot(game::EquipmentSlotType::Weapon)) {
+    const auto* weapon = dynamic_cast<const game::WeaponData*>(current->itemTypeData);
+    if (weapon && weapon->category == wanted) worn = damage(*current);
+  }
+  game::InventoryItemInstance* best = nullptr;
+  float bestDamage = worn;
+  for (const auto& item : inventory->inventoryItems) {
+    const auto* weapon = item ? dynamic_cast<const game::WeaponData*>(item->itemTypeData) : nullptr;
+    if (!weapon || weapon->category != wanted) continue;
+    if (const float d = damage(*item); d > bestDamage) {
+      bestDamage = d;
+      best = item.get();
     }
   }
-  if (!target) return false;
-  lootTried_.try_emplace(target, Seconds());
-  WalkTo(target->transform().position().xy(), hero);
+  if (!best) return;
+  const std::string name = best->GetDisplayName();
+  inventory->RequestEquipToggle(best);
+  if (trace) std::fprintf(stderr, "[autoplay] equipped %s (damage %.1f)\n", name.c_str(), bestDamage);
+  // The shield comes off with a bow; back on with the sword.
+  if (wanted == game::WeaponCategory::Sword && !inventory->GetItemInSlot(game::EquipmentSlotType::Shield))
+    for (const auto& item : inventory->inventoryItems)
+      if (item && item->itemTypeData && item->itemTypeData->equipSlot == game::EquipmentSlotType::Shield) {
+        inventory->RequestEquipToggle(item.get());
+        break;
+      }
+}
+
+bool AutoPlayer::QuickHeal() {
+  auto* controls = game_.world().FindFirst<game::CharacterControls>();
+  if (!controls || controls->maxHP <= 0 || controls->hp >= 0.3f * controls->maxHP || controls->hp <= 0) return false;
+  game::QuickHealButton* quickHeal = game_.world().FindFirst<game::QuickHealButton>();
+  engine::Button* button = quickHeal ? quickHeal->button.Get() : nullptr;
+  if (!Press(button)) return false;
+  ++report_.quickHeals;
+  if (trace) std::fprintf(stderr, "[autoplay] %.0fs quick heal at %.0f of %.0f\n", Seconds(), controls->hp, controls->maxHP);
+  return false;  // drinking takes no time: the hero goes on with what it was doing
+}
+
+bool AutoPlayer::TakeOffered() {
+  game::CanvasScript* hud = game::CanvasScript::instance();
+  if (!hud || !hud->IsPickupUIVisible()) return false;
+  StopWalking();
+  if (!Press(hud->buttonPickup.Get())) return false;
+  if (trace) std::fprintf(stderr, "[autoplay] %.0fs pressed the pickup button\n", Seconds());
   return true;
 }
 
-void AutoPlayer::EquipBestBow() {
-  game::InventoryManager* inventory = game::InventoryManager::Instance();
-  if (!inventory) return;
-  game::InventoryItemInstance* best = nullptr;
-  float bestDamage = -1;
-  for (const auto& item : inventory->inventoryItems) {
-    auto* weapon = item ? dynamic_cast<const game::WeaponData*>(item->itemTypeData) : nullptr;
-    if (!weapon || weapon->category != game::WeaponCategory::Bow) continue;
-    float damage = item->GetEffectiveStats().Get(game::StatType::Damage);
-    if (damage > bestDamage) {
-      best = item.get();
-      bestDamage = damage;
+bool AutoPlayer::GoForLoot(Vector2 hero) {
+  engine::World& world = game_.world();
+  const void* best = nullptr;
+  Vector2 bestAt{};
+  float bestDistance = std::numeric_limits<float>::max();
+  auto consider = [&](const engine::Component* what, bool wanted) {
+    if (!wanted || !what->gameObject().activeInHierarchy() || what->gameObject().IsDestroyed()) return;
+    if (std::find(lootGivenUp_.begin(), lootGivenUp_.end(), what) != lootGivenUp_.end()) return;
+    const Vector2 at = what->transform().position().xy();
+    const float d = Vector2::Distance(at, hero);
+    if (d < bestDistance) {
+      bestDistance = d;
+      best = what;
+      bestAt = at;
     }
+  };
+  for (game::ChestController* chest : world.FindAll<game::ChestController>()) consider(chest, !chest->isOpened && !chest->isArenaChest);
+  for (game::LootController* loot : world.FindAll<game::LootController>()) consider(loot, !loot->isPickedUp && !loot->playerInRange);
+  for (game::GoldController* coin : world.FindAll<game::GoldController>()) consider(coin, !coin->collected());
+  for (game::ResourcePickup* pickup : world.FindAll<game::ResourcePickup>()) consider(pickup, !pickup->collected());
+  if (!best) {
+    lootTarget_ = nullptr;
+    return false;
   }
-  if (best) inventory->RequestEquipToggle(best);
+  if (best != lootTarget_) {
+    lootTarget_ = best;
+    lootTargetSince_ = Seconds();
+  }
+  // Out of reach (behind walls, or never landing where the hero can stand): left where it is.
+  if (Seconds() - lootTargetSince_ > 25) {
+    lootGivenUp_.push_back(best);
+    lootTarget_ = nullptr;
+    return true;
+  }
+  if (bestDistance < 0.15f) {
+    StopWalking();
+    return true;
+  }
+  replanned_ = false;
+  WalkTo(bestAt, hero, bestDistance < 1.2f);
+  if (replanned_ && !lastPathFound_ && bestDistance >= 1.2f) {
+    lootGivenUp_.push_back(best);
+    lootTarget_ = nullptr;
+  }
+  return true;
 }
 
 void AutoPlayer::FightNearest(Vector2 hero) {
@@ -868,6 +968,13 @@ void AutoPlayer::FinishLevel(bool cleared) {
   report_.bossKilled = cleared;
   report_.heroDied = !cleared;
   report_.frames = game_.frames() - levelStartFrame_;
+  report_.gold = game::Vault::GetGold() - levelStartGold_;
+  report_.chests = 0;
+  for (game::ChestController* chest : game_.world().FindAll<game::ChestController>(true))
+    report_.chests += chest->isOpened && !chest->isArenaChest;
+  report_.equipment = OwnedEquipment() - levelStartEquipment_;
+  report_.potions = OwnedPotionUnits() - levelStartPotions_ + report_.quickHeals;
+  report_.resources = OwnedResources() - levelStartResources_;
   if (onLevelFinished) onLevelFinished(report_);
   if (cleared) {
     ++level_;
@@ -1058,6 +1165,10 @@ std::string AutoPlayer::ProgressSignature() const {
   }
   s << '|' << count << '|' << static_cast<int>(health);
   if (auto* hero = game_.world().FindFirst<game::CharacterControls>()) s << '|' << static_cast<int>(hero->hp);
+  // Loot taken or given up on is progress too.
+  s << '|' << game_.world().FindAll<game::LootController>().size() << '|'
+    << game_.world().FindAll<game::GoldController>().size() << '|' << lootGivenUp_.size();
+  for (game::ChestController* chest : game_.world().FindAll<game::ChestController>()) s << chest->isOpened;
   if (game::ArenaManager* arena = game::ArenaManager::Instance())
     s << '|' << arena->currentWave << '|' << static_cast<int>(arena->currentState) << '|' << arena->enemiesRemainingInWave;
   if (phase_ == Phase::Hub)

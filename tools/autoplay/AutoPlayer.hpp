@@ -35,6 +35,13 @@ class AutoPlayer {
     bool bossKilled = false;
     bool heroDied = false;
     uint64_t frames = 0;
+    // What the level gave and what the hero drank there.
+    int gold = 0;
+    int chests = 0;
+    int equipment = 0;
+    int potions = 0;
+    int resources = 0;
+    int quickHeals = 0;
   };
   struct ArenaReport {
     int wavesCleared = 0;
@@ -66,6 +73,8 @@ class AutoPlayer {
   const std::string& failure() const { return failure_; }
   int talentPointsSpent() const { return talentPointsSpent_; }
 
+  // Once, when the first hub shows the kit a new player was given.
+  std::function<void()> onKit;
   std::function<void(const LevelReport&)> onLevelFinished;
   std::function<void(const ArenaReport&)> onArenaFinished;
   // Writes what the player is doing every five seconds to stderr.
@@ -79,16 +88,24 @@ class AutoPlayer {
   // The expedition level of the current run (the run number, capped in preparation for the arena).
   int LevelToPlay() const;
   void ThinkHub();
+  // The player's belongings, counted for the level's loot line.
+  static int OwnedPotionUnits();
+  static int OwnedEquipment();
+  static int OwnedResources();
+  // Wears the best weapon it owns (a bow in the arena) through the inventory's equip operation.
+  void EquipBestWeapon();
   // Spends the talent points at the Talent Shrine; true while it is busy there.
   bool ThinkTalents(engine::Vector2 hero);
   void ThinkModeWindow();
   void ThinkBattle();
   void ThinkArena();
-  // Walks to ground items near the hero and takes them; false when there is none to take.
-  bool TakeNearbyLoot(engine::Vector2 hero);
-  // Puts on the strongest bow in the inventory, if it holds one.
-  void EquipBestBow();
   void FightNearest(engine::Vector2 hero);
+  // Presses the quick-heal button below 30 % health; true when it did.
+  bool QuickHeal();
+  // Presses the pickup button while it offers something; true when it did.
+  bool TakeOffered();
+  // Walks to the nearest unopened chest or loot lying around; true while it has one to go to.
+  bool GoForLoot(engine::Vector2 hero);
   // With a bow: shoot while nothing is close, step away from whatever comes close.
   void FightAtRange(engine::Vector2 hero);
   std::optional<engine::Vector2> DodgeShots(engine::Vector2 hero) const;
@@ -120,6 +137,7 @@ class AutoPlayer {
   Mode mode_;
   int levels_;
   int preparationRuns_;
+  bool kitReported_ = false;
   bool ticketBought_ = false;
   bool talentsDone_ = false;
   float talentsSince_ = -1;
@@ -155,9 +173,6 @@ class AutoPlayer {
   // Failed path searches in a row per zone; three mean the zone cannot be reached.
   std::map<const game::SpawnZone*, int> pathFailures_;
   bool keys_[12] = {};  // w a s d space 1 2 3 4 5 6 q
-  bool bowTaken_ = false;
-  // When the walk to each ground item began.
-  std::map<const void*, float> lootTried_;
   float nextAbility_ = 0;
   // Arena: where the run began (the middle of the spawn points), and being pinned while fleeing.
   engine::Vector2 arenaCentre_{};
@@ -174,6 +189,15 @@ class AutoPlayer {
   engine::Vector2 holdPoint_{};
   float holdUntil_ = 0;
   float lastContact_ = 0;
+
+  // Loot: what the level started with, and targets given up on (unreachable).
+  int levelStartGold_ = 0;
+  int levelStartPotions_ = 0;
+  int levelStartEquipment_ = 0;
+  int levelStartResources_ = 0;
+  const void* lootTarget_ = nullptr;
+  float lootTargetSince_ = 0;
+  std::vector<const void*> lootGivenUp_;
 
   // Progress watchdog.
   std::string lastSignature_;

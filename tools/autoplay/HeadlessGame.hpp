@@ -30,6 +30,7 @@ class HeadlessGame {
   engine::World& world() { return *world_; }
   uint64_t frames() const { return frames_; }
   const std::string& error() const { return error_; }
+  const std::filesystem::path& folder() const { return folder_; }
 
  private:
   std::filesystem::path folder_;

@@ -5,27 +5,99 @@
 // default: levels 1, 2 and 3, then level 3 again) and then into an arena run that retreats after
 // wave N (one line for the run, with the record the save holds), and back to the hub. Exit
 // status 0 when everything was cleared, 1 when the game stopped making progress, a frame failed, a
-// level could not be cleared or the record was not saved, 2 for a bad command line. With
-// --user-dir the run's save, preferences and analytics are kept in DIR for inspection.
+// level could not be cleared or the record was not saved, 2 for a bad command line. At a first
+// launch it prints the kit the game gave ("kit: ..."), after each level what it took there
+// ("loot: ..."); after the run it starts the game again on the same user folder, as a player
+// reopening it, and prints what that finds ("restart: ..."), which must be what the run had.
+// `--restart` is that second start (it needs --user-dir). With --user-dir the run's save,
+// preferences and analytics are kept in DIR for inspection.
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "engine/core/Log.hpp"
+#include "game/core/GPSLoader/VoziDAZ.hpp"
+#include "game/core/GPSLoader/VoziDAZLoader.hpp"
+#include "tools/autoplay/Belongings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
 #include "tools/autoplay/HeadlessGame.hpp"
 
 namespace {
+
+extern "C" char** environ;
+
+constexpr const char* kBelongingsFile = "autoplay_belongings.txt";
 
 int Usage(const char* message) {
   std::fprintf(stderr,
                "autoplay: %s\nusage: autoplay --mode expedition --levels N (1..50) --seed S [--user-dir DIR] "
                "[--verbose]\n"
                "       autoplay --mode arena --waves N (1..1000) [--prepare L (0..50)] --seed S [--user-dir DIR] "
-               "[--verbose]\n",
+               "[--verbose]\n"
+               "       autoplay --restart --user-dir DIR --seed S\n",
                message);
   return 2;
+}
+
+bool Loaded() {
+  return game::VoziDAZ::isInitialized && game::VoziDAZLoader::isVoziDAZInitialized &&
+         !game::VoziDAZLoader::isLoadingData;
+}
+
+// The second start: the game opened again on the run's folder; what it finds must be what the run
+// left (the run wrote that beside the save).
+int Restart(uint32_t seed, const std::filesystem::path& folder) {
+  std::ifstream in(folder / kBelongingsFile);
+  std::stringstream expected;
+  expected << in.rdbuf();
+  autoplay::HeadlessGame game(seed, folder);
+  if (!game.Start()) {
+    std::printf("restart: the first scene could not be built\n");
+    return 1;
+  }
+  for (int frame = 0; frame < 60 * 60 && !Loaded(); ++frame)
+    if (!game.Step()) {
+      std::printf("restart: %s\n", game.error().c_str());
+      return 1;
+    }
+  for (int frame = 0; frame < 30; ++frame) game.Step();  // the resources come in after the inventory
+  const std::string found = autoplay::Belongings::Read().Line();
+  std::printf("restart: %s\n", found.c_str());
+  if (!Loaded()) {
+    std::printf("restart: the save did not load within a minute\n");
+    return 1;
+  }
+  if (found != expected.str()) {
+    std::printf("restart: differs from what the run had: %s\n", expected.str().c_str());
+    return 1;
+  }
+  return 0;
+}
+
+// Starts this program again with `--restart` on the same folder and waits for it.
+int RunRestart(const char* self, uint32_t seed, const std::filesystem::path& folder) {
+  std::fflush(stdout);
+  std::vector<std::string> args = {self, "--restart", "--user-dir", folder.string(), "--seed", std::to_string(seed)};
+  std::vector<char*> argv;
+  for (std::string& a : args) argv.push_back(a.data());
+  argv.push_back(nullptr);
+  pid_t child = 0;
+  if (posix_spawn(&child, "/proc/self/exe", nullptr, nullptr, argv.data(), environ) != 0) {
+    std::printf("restart: the game could not be started again\n");
+    return 1;
+  }
+  int status = 0;
+  if (waitpid(child, &status, 0) != child || !WIFEXITED(status)) return 1;
+  return WEXITSTATUS(status);
 }
 
 bool ParseInt(const char* text, long low, long high, long& out) {
@@ -41,8 +113,8 @@ bool ParseInt(const char* text, long low, long high, long& out) {
 int main(int argc, char** argv) {
   std::string mode = "expedition";
   long levels = 1, waves = 0, prepare = 5, seed = 1;
-  bool verbose = false;
-  std::string userDir;
+  bool verbose = false, restart = false;
+  std::filesystem::path userDir;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -59,11 +131,18 @@ int main(int argc, char** argv) {
     } else if (arg == "--user-dir" && hasValue) {
       userDir = argv[++i];
       if (userDir.empty()) return Usage("--user-dir takes a folder");
+    } else if (arg == "--restart") {
+      restart = true;
     } else if (arg == "--verbose") {
       verbose = true;
     } else {
       return Usage(("unknown argument '" + arg + "'").c_str());
     }
+  }
+  if (restart) {
+    if (userDir.empty()) return Usage("--restart needs --user-dir");
+    engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
+    return Restart(static_cast<uint32_t>(seed), userDir);
   }
   if (mode != "expedition" && mode != "arena") return Usage("--mode is expedition or arena");
   const bool arena = mode == "arena";
@@ -82,11 +161,17 @@ int main(int argc, char** argv) {
   autoplay::AutoPlayer player(game, arena ? autoplay::AutoPlayer::Mode::Arena : autoplay::AutoPlayer::Mode::Expedition,
                               static_cast<int>(arena ? waves : levels), static_cast<int>(prepare));
   player.trace = verbose;
+  player.onKit = [] {
+    std::printf("kit: %s\n", autoplay::Belongings::Read().Line().c_str());
+    std::fflush(stdout);
+  };
   player.onLevelFinished = [](const autoplay::AutoPlayer::LevelReport& r) {
     std::printf("level %d%s: zones %d, enemies killed %d, boss killed %s, frames %llu\n", r.level,
                 r.attempt > 1 ? (" (attempt " + std::to_string(r.attempt) + ")").c_str() : "", r.zones,
                 r.enemiesKilled, r.bossKilled ? "yes" : (r.heroDied ? "no (the hero died)" : "no"),
                 static_cast<unsigned long long>(r.frames));
+    std::printf("loot: gold +%d, chests %d, equipment %d, potions %d, resources %d, quick heals %d\n", r.gold, r.chests,
+                r.equipment, r.potions, r.resources, r.quickHeals);
     std::fflush(stdout);
   };
   player.onArenaFinished = [](const autoplay::AutoPlayer::ArenaReport& r) {
@@ -98,6 +183,14 @@ int main(int argc, char** argv) {
     std::printf("autoplay failed after %llu frames: %s\n", static_cast<unsigned long long>(game.frames()),
                 player.failure().c_str());
     return 1;
+  }
+  {
+    const std::string had = autoplay::Belongings::Read().Line();
+    std::ofstream(game.folder() / kBelongingsFile) << had;
+    if (RunRestart(argv[0], static_cast<uint32_t>(seed), game.folder()) != 0) {
+      std::printf("autoplay failed: the restarted game does not hold what the run had\n");
+      return 1;
+    }
   }
   if (arena)
     std::printf("autoplay: %ld arena wave%s cleared after %ld expedition run%s, seed %ld, %llu frames, talent points "
