@@ -20,7 +20,6 @@ class ResourceManager : public engine::Component {
   static ResourceManager* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
   static inline const engine::StaticState resetsWith_{&Reset};
-  virtual void LoadResources() {}
 
   const ResourceDatabase* resourceDatabase = nullptr;
   engine::Event<ResourceType, int> OnResourceChanged;
