@@ -23,7 +23,6 @@
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/content/EnemyTemplates.hpp"
-#include "game/content/GameInfo.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/world/BattleLevelSetup.hpp"
@@ -43,8 +42,6 @@ void BM_EnemyFrame(benchmark::State& state) {
   engine::PreferencesStore::Open(dir / "preferences.json");
   engine::PreferencesStore::SetInt("LocationLevel", 4);
   engine::Log::SetMinimumLevel(engine::LogLevel::Error);
-  // As the game does at start: the hero, enemy and obstacle layers the enemies look on.
-  game::RegisterGameNames();
   game::GameManager::CurrentGameMode = game::GameMode::Expedition;
   game::GameManager::IsNextLevelArena = false;
   double worstFrameMs = 0;
