@@ -177,8 +177,8 @@ void MobController::FindNearestEnemy() {
   const float none = detectionRange + 1;
   float heroDistance = none, tankDistance = none, allyDistance = none;
   GameObject *hero = nullptr, *tank = nullptr, *ally = nullptr;
-  const int mask = engine::LayerMask::GetMask({"Player", "Called"});
-  for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(self, detectionRange, mask)) {
+  if (targetLayersMask_ < 0) targetLayersMask_ = engine::LayerMask::GetMask({"Player", "Called"});
+  for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(self, detectionRange, targetLayersMask_)) {
     GameObject& other = collider->gameObject();
     if (&other == &gameObject() || other.transform().IsChildOf(&transform())) continue;
     // A dying character is never chosen; a collider on a child stands for its character.
@@ -373,7 +373,8 @@ void MobController::UpdateFacingDirection() {
 void MobController::SeparationStep(float dt) {
   if (inBattle) return;
   const Vector2 self = Position2D();
-  const int mask = engine::LayerMask::GetMask({"Enemy"});
+  if (enemyLayerMask_ < 0) enemyLayerMask_ = engine::LayerMask::GetMask({"Enemy"});
+  const int mask = enemyLayerMask_;
   Vector2 sum;
   int count = 0;
   std::vector<const MobController*> seen;

@@ -78,6 +78,10 @@ class MobController : public BaseCharacterController {
   bool isRetreating = false;
   engine::Vector2 retreatTarget;
   float separationTimer = 0;
+  // The layer masks of the two per-frame queries (targets, neighbours), looked up by name once:
+  // the game registers its layer names at start, before any enemy exists.
+  int targetLayersMask_ = -1;
+  int enemyLayerMask_ = -1;
   // The level's blocking tilemaps, given by the spawner before the enemy starts; the first one
   // also fixes the grid rectangle.
   TilemapList obstacleTilemaps;
