@@ -1,3 +1,4 @@
+#include "game/items/UI/InventoryWindow.hpp"
 #include "game/content/BattleContent.hpp"
 
 #include "engine/core/Log.hpp"
@@ -74,6 +75,7 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
 
   // The HUD starts before the arena, which shows the arena panel at its own start.
   BattleHudWindow::Build(world);
+  InventoryWindow::BuildSceneButton(world, true);
   DeathScreenWindow::Build(world);
   SkillButtonsLayout::Build(world);  // before the hero's first frame: it takes the buttons at its start
 

@@ -174,6 +174,7 @@ void HubContent::BuildHubTown(engine::World& world) {
                            ModeSelectUI::ExpeditionPanelBackButtonFeatureID};
     for (const char* name : BuildingNames) unlocks->featureIds.push_back(Buildings::FeatureIdFor(name));
     unlocks->featureIds.push_back(PlayerSkillsPanelUI::OpenSkillsPanelFeatureID);
+    for (const char* id : ItemWindowFeatures) unlocks->featureIds.push_back(id);
   }
 }
 

@@ -21,6 +21,11 @@ class HubContent {
   // The middle of the portal's area.
   static constexpr float PortalX = 17.5f, PortalY = 16.6f;
 
+  // The item windows' gates (inventory button and close, item panel close, drop, sell).
+  static constexpr const char* ItemWindowFeatures[] = {"InventoryButtonFeature", "InventoryCanCloseFeature",
+                                                       "ItemInfoPanelCanCloseFeature", "DropButtonFeature",
+                                                       "SellButtonFeature"};
+
   static void BuildHubTown(engine::World& world);
 };
 

@@ -15,6 +15,7 @@
 #include "game/art/WorldArt.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/content/HubContent.hpp"
+#include "game/items/UI/InventoryWindow.hpp"
 #include "game/world/Buildings.hpp"
 
 namespace game {
@@ -87,6 +88,7 @@ void HubScene::Build(engine::World& world) {
   TalentWindow::Build(world);
   Buildings::RegisterWindow(HubContent::TalentShrineName, &TalentWindow::Open);
   SkillsWindow::Build(world);
+  InventoryWindow::BuildSceneButton(world, false);
 }
 
 }  // namespace game

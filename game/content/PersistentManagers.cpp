@@ -26,6 +26,7 @@
 #include "game/items/Items/DroppedItemController.hpp"
 #include "game/items/Items/ResourcePickup.hpp"
 #include "game/items/ResourceManager.hpp"
+#include "game/items/UI/InventoryWindow.hpp"
 
 namespace game {
 
@@ -101,6 +102,8 @@ void PersistentManagers::Build(engine::World& world) {
     go->AddComponent<ResourceManager>()->resourceDatabase = ResourceDatabase::Default();
     go->SetActive(true);
   }
+  // The item windows live on one canvas kept for the run, built once beside the inventory.
+  if (InventoryManager* inventory = InventoryManager::Instance()) InventoryWindow::Build(world, *inventory);
   if (!world.FindFirst<Vault>(true)) Persistent(world, "Vault")->AddComponent<Vault>();
   // Before the loader: the vault's first report after loading brings the stored talent levels.
   if (!TalentManager::Instance()) TalentManager::CreatePersistent(world);

@@ -116,7 +116,21 @@ void VoziDAZ::SetCheckpointReadyForSave(bool readyForSave) { isCheckpointReadyFo
 
 // ---------------------------------------------------------------- save
 
+VoziDAZ::DeferredSave::DeferredSave() { ++deferDepth_; }
+
+VoziDAZ::DeferredSave::~DeferredSave() {
+  if (--deferDepth_ > 0 || !deferredRequested_) return;
+  const bool forced = deferredForced_;
+  deferredRequested_ = deferredForced_ = false;
+  Save(forced);
+}
+
 bool VoziDAZ::Save(bool forceSave) {
+  if (deferDepth_ > 0) {
+    deferredRequested_ = true;
+    deferredForced_ = deferredForced_ || forceSave;
+    return true;
+  }
   if (TutorialManager* tm = TutorialManager::Instance(); tm && tm->isTutorialActive) {
     if (const TutorialStepData* step = tm->currentTutorialStep) {
       if (!step->isCheckpoint && !step->continuouslySaveProgress) return false;
@@ -142,6 +156,7 @@ bool VoziDAZ::Save(bool forceSave) {
     return false;
   }
   gSaveFailureShown = false;
+  ++savesWritten;
   if (useCloudSaves) {
     if (Services().IsAuthenticated()) WriteSaveToCloudInBackground();
   }
@@ -245,6 +260,9 @@ void VoziDAZ::Reset() {
   OnDataLoaded.Clear();
   gLastSaveRealtime = 0;
   gSaveFailureShown = false;
+  savesWritten = 0;
+  deferDepth_ = 0;
+  deferredRequested_ = deferredForced_ = false;
   ResetCloud();
 }
 

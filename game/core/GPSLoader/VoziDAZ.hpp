@@ -54,6 +54,20 @@ class VoziDAZ {
   static bool GetBool(const std::string& key, bool defaultValue);
 
   static bool Save(bool forceSave);
+  // Records written to storage this run.
+  static inline int savesWritten = 0;
+
+  // A paid action (a purchase, a sale, a craft) changes several things that each ask for a save.
+  // While a scope is open those saves wait; when the outermost scope closes, one save writes them
+  // all (forced when any waiting one was), so storage never holds a payment without its result.
+  class DeferredSave {
+   public:
+    DeferredSave();
+    ~DeferredSave();
+    DeferredSave(const DeferredSave&) = delete;
+    DeferredSave& operator=(const DeferredSave&) = delete;
+  };
+  static bool IsSaveDeferred() { return deferDepth_ > 0; }
 
   static void SetTutorialStatus(bool active, bool isCheckpoint, bool readyForSave);
   static void SetCheckpointReadyForSave(bool readyForSave);
@@ -90,6 +104,9 @@ class VoziDAZ {
 
  private:
   static void ResetCloud();
+  static inline int deferDepth_ = 0;
+  static inline bool deferredRequested_ = false;
+  static inline bool deferredForced_ = false;
 };
 
 }  // namespace game

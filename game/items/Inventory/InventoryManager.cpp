@@ -21,6 +21,8 @@
 #include "game/items/Items/KeyAffixDatabase.hpp"
 #include "game/items/Items/DroppedItemController.hpp"
 #include "game/items/UI/CharacterEquipmentPanelUI.hpp"
+#include "game/items/UI/CharacterPreviewUpdater.hpp"
+#include "game/items/UI/ItemInfoPanelUI.hpp"
 
 namespace game {
 
@@ -36,9 +38,13 @@ void InventoryManager::Awake() {
   if (itemDatabase) itemDatabase->InitializeDatabase();
   equippedItems.clear();
   isInventoryOpen = false;
+  AwakeWindow();
 }
 
-void InventoryManager::OnDestroy() { instance_.Release(*this); }
+void InventoryManager::OnDestroy() {
+  DestroyWindow();
+  instance_.Release(*this);
+}
 
 void InventoryManager::ShowNotice(const std::string& text) {
   if (NotificationManager* notices = NotificationManager::Instance()) notices->ShowNotification(text);
@@ -108,6 +114,7 @@ bool InventoryManager::RequestDropItem(InventoryItemInstance* item) {
   }
   inventoryItems.erase(std::find(inventoryItems.begin(), inventoryItems.end(), owned));
   VoziDAZ::Save(false);
+  RefreshOpenWindow();
 
   engine::Vector3 p = player->transform().position();
   const bool mirrored = player->spriteRenderer && player->spriteRenderer->flipX;
@@ -238,6 +245,8 @@ void InventoryManager::UnequipItem(EquipmentSlotType slot) {
 void InventoryManager::RefreshAfterEquipment() {
   UpdateVisualsAndStats();
   if (CharacterEquipmentPanelUI* panel = equipmentPanelUI.Get()) panel->ForceUpdateStatsDisplay();
+  if (ItemInfoPanelUI* panel = itemInfoPanel.Get()) panel->Hide();
+  if (CharacterPreviewUpdater* preview = characterPreviewUpdaterInstance.Get()) preview->RequestPreviewUpdate();
 }
 
 void InventoryManager::RequestEquipToggle(InventoryItemInstance* item) {

@@ -24,11 +24,24 @@
 #include "game/items/Inventory/InventoryItemInstance.hpp"
 #include "game/items/Inventory/PlayerInventorySaveData.hpp"
 
+namespace engine {
+class Button;
+class Text;
+}  // namespace engine
+
 namespace game {
 
 class ActivePotionUIController;
 class CharacterControls;
 class CharacterEquipmentPanelUI;
+class CharacterPreviewUpdater;
+class FeatureUnlockManager;
+class InventorySlotUI;
+class ItemInfoPanelUI;
+class ResourceUIManager;
+
+// The inventory window's filter tabs; stored as numbers.
+enum class InventoryTabType { All = 0, Equipment = 1, Potions = 2, Keys = 3 };
 
 class InventoryManager : public engine::Component {
  public:
@@ -72,6 +85,24 @@ class InventoryManager : public engine::Component {
   engine::Ref<ActivePotionUIController> activePotionUIController;
   engine::Ref<CharacterEquipmentPanelUI> equipmentPanelUI;
   bool isInventoryOpen = false;
+
+  // The window: built once for the run on the item canvas (InventoryWindow), so these stay valid
+  // across scene loads; the button belongs to the current scene and is handed over by it.
+  engine::Ref<engine::Button> inventoryButton;
+  engine::Ref<engine::GameObject> inventoryPanel;
+  engine::Ref<engine::GameObject> itemSlotContainer;
+  // Template path of a grid slot (an InventorySlotUI).
+  std::string itemSlotPrefab;
+  engine::Ref<ItemInfoPanelUI> itemInfoPanel;
+  engine::Ref<engine::Text> textGold;
+  engine::Ref<engine::Text> textArenaTickets;
+  engine::Ref<engine::Button> buttonClose;
+  engine::Ref<ResourceUIManager> resourceUIManager;
+  engine::Ref<engine::GameObject> highlightAllTab, highlightEquipmentTab, highlightPotionsTab, highlightKeysTab;
+  InventoryTabType currentTab = InventoryTabType::All;
+  engine::Ref<CharacterPreviewUpdater> characterPreviewUpdaterInstance;
+  // The item last shown in the item panel from the grid.
+  std::shared_ptr<InventoryItemInstance> currentItemInstance;
 
   // The timed potion in effect, and its end in UTC Unix seconds (0 when none).
   const PotionData* currentActivePotion = nullptr;
@@ -144,8 +175,34 @@ class InventoryManager : public engine::Component {
   // ---- the first-launch kit, given by the start-up loader
   void GrantStartingEquipment();
 
+  // ---- the window
+  // Opens or closes the window; the only way it opens and closes.
+  void ToggleInventory();
+  void SetTabAll() { SetCurrentTab(InventoryTabType::All); }
+  void SetTabEquipment() { SetCurrentTab(InventoryTabType::Equipment); }
+  void SetTabPotions() { SetCurrentTab(InventoryTabType::Potions); }
+  void SetTabKeys() { SetCurrentTab(InventoryTabType::Keys); }
+  void SetCurrentTab(InventoryTabType newTab);
+  // Whether an entry belongs under a tab (entries without a definition only under All).
+  static bool PassesTab(const InventoryItemInstance& item, InventoryTabType tab);
+  void UpdateInventoryUI();
+  void UpdateAllEquipmentSlotsUI();
+  void ShowItemInfo(InventoryItemInstance* item);
+  void DisableAllHighlights();
+  void UpdateInventoryButtonState();
+  void UpdateCloseButtonState();
+  void HandleFeatureLockStateChanged(const std::string& featureID, bool isUnlocked);
+  void HandleVoziDAZDataInitialized();
+  // The current scene's inventory button: pressing it toggles the window; it follows the gate.
+  void SetInventoryButton(engine::Button* button);
+  // The grid's slots in their order.
+  std::vector<InventorySlotUI*> GridSlots() const;
+
  protected:
   void Awake() override;
+  void Start() override;
+  void OnEnable() override;
+  void OnDisable() override;
   void OnDestroy() override;
 
  private:
@@ -154,10 +211,24 @@ class InventoryManager : public engine::Component {
   void RefreshAfterEquipment();
   void EquipOwned(ItemPtr item);
   static void ShowNotice(const std::string& text);
+  void AwakeWindow();
+  void DestroyWindow();
+  void RefreshOpenWindow();
+  // Hides the item panel when it shows an entry the inventory no longer holds.
+  void HideItemPanelIfGone();
+  void SubscribeWindow();
+  void UnsubscribeWindow();
 
   static inline FirstInstance<InventoryManager> instance_;
   std::vector<InventoryItemSaveData> unknownItems_;
   std::vector<EquippedItemSaveData> unknownEquipped_;
+  engine::Ref<FeatureUnlockManager> registry_;
+  engine::EventToken lockToken_ = 0;
+  engine::EventToken dataInitializedToken_ = 0;
+  bool waitingForData_ = false;
+  engine::EventToken selfChangedToken_ = 0, selfEquipmentToken_ = 0;
+  engine::EventToken inventoryButtonToken_ = 0;
+  engine::Ref<engine::Button> boundButton_;
 };
 
 }  // namespace game

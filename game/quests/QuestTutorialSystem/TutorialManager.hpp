@@ -31,6 +31,16 @@ class TutorialManager : public engine::Component {
   std::string LoadedStepID;
   bool IsTutorialCompleted = false;
   FeatureUnlockManager* featureUnlockManager = nullptr;
+  // The partial inventory lock: while on, only slots of the allowed item can be pressed.
+  bool IsInventoryPartiallyLocked = false;
+  std::string AllowedItemIDInLockedInventory;
+
+  // A step is running (the item windows report their actions only then).
+  virtual bool IsTutorialCurrentlyActive() const { return isTutorialActive && currentTutorialStep != nullptr; }
+  // An inventory slot of this item was pressed.
+  virtual void Notify_SpecificItemClicked(const std::string& /*itemID*/) {}
+  // The item panel opened on this item.
+  virtual void Notify_ItemInfoPanelOpened(const std::string& /*itemID*/) {}
 
   virtual void HandleGameEvent(TutorialConditionType /*conditionType*/, const std::string& /*targetID*/,
                                const std::vector<std::string>& /*parameters*/ = {}) {}
