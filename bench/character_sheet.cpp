@@ -1,7 +1,9 @@
-// Cost of a layered character look: composing a sheet on a cache miss (pictures already read),
+// Cost of a layered character look: composing a sheet on a cache miss with its pictures still to be
+// read from disk (a look the level did not prepare), composing it with the pictures already read,
 // and the cache hit that every later character of that look pays.
 #include <benchmark/benchmark.h>
 
+#include "engine/core/DataAssets.hpp"
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteLibraryComponent.hpp"
 #include "game/characters/CharacterBuilder.hpp"
@@ -56,6 +58,26 @@ void BM_ComposeSheetCold(benchmark::State& state) {
   CharacterBuilder::Reset();
 }
 BENCHMARK(BM_ComposeSheetCold)->Unit(benchmark::kMillisecond);
+
+// The same look from a collection that has read nothing yet: the pictures are decoded on the way.
+void BM_ComposeSheetColdWithDecoding(benchmark::State& state) {
+  Scene scene;
+  const std::string manifest = engine::AssetPaths::Resolve("characters/manifest.json");
+  if (!scene.ok || manifest.empty()) {
+    state.SkipWithError("no generated character collection");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    CharacterBuilder::Reset();
+    scene.builder->SpriteCollection = game::SpriteCollection::LoadManifest(manifest);
+    state.ResumeTiming();
+    scene.builder->Rebuild(nullptr);
+    benchmark::DoNotOptimize(scene.builder->Texture().get());
+  }
+  CharacterBuilder::Reset();
+}
+BENCHMARK(BM_ComposeSheetColdWithDecoding)->Unit(benchmark::kMillisecond);
 
 void BM_ComposeSheetCached(benchmark::State& state) {
   Scene scene;

@@ -1,16 +1,20 @@
-// One frame of a Medium level with 100 live enemies chasing the hero: their target searches,
-// grid refreshes and A* searches every 0.5 s each, separation queries every frame, and the rest of
-// their frame steps, with physics. Enemies come from the game's enemy template through the
-// spawner. "staggered" spawns them 0.1 s apart as zones do, so their re-plans spread over the
-// half second; "aligned" makes them all in one frame, so every re-plan falls in the same frame
-// (the worst frame is reported as a counter, and so is the process's peak memory).
+// Frames of a Medium level with live enemies around the hero: their target searches, grid
+// refreshes and A* searches (each enemy every 0.5 s), the separation step every frame, the rest of
+// their frame steps, and physics. Enemies come from the game's enemy template through the spawner
+// and keep the template's detection range, so only those near the hero hunt it, as in play. The
+// sweep runs 10 to 200 enemies; "staggered" spawns them 0.1 s apart as zones do, "aligned" makes
+// them all in one frame. Each case steps a fixed number of frames and reports the thread's CPU
+// time per frame: average, 99th percentile and worst (and the process's peak memory).
 #include <benchmark/benchmark.h>
+#include <time.h>
 
 #include <algorithm>
-#include <chrono>
 #include <filesystem>
 #include <memory>
+#include <numeric>
+#include <vector>
 
+#include "bench/PeakMemory.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -21,22 +25,33 @@
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
-#include "game/core/GameManager.hpp"
 #include "game/content/EnemyTemplates.hpp"
+#include "game/core/GameManager.hpp"
 #include "game/enemies/MobController.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/world/BattleLevelSetup.hpp"
 #include "game/world/SpawnZone.hpp"
 #include "game/world/ZoneManager.hpp"
-#include "bench/PeakMemory.hpp"
 
 namespace {
 
-constexpr int kEnemies = 100;
 constexpr float kFrame = 1.0f / 60.0f;
+constexpr int kFrames = 1800;  // 30 s of play per case
+
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Allies fighting beside the hero, for the mixed case; returns how many were placed. The game has
+// no ally templates yet, so this places none and the mixed case is not registered.
+int PlaceAllies(engine::World& /*world*/, engine::Vector3 /*near*/, int /*count*/) { return 0; }
 
 void BM_EnemyFrame(benchmark::State& state) {
-  const bool staggered = state.range(0) != 0;
+  const int enemies = static_cast<int>(state.range(0));
+  const bool staggered = state.range(1) != 0;
+  const int allies = static_cast<int>(state.range(2));
   const auto dir = std::filesystem::temp_directory_path() / "riftwarden-bench-enemies";
   std::filesystem::create_directories(dir);
   engine::PreferencesStore::Open(dir / "preferences.json");
@@ -44,7 +59,8 @@ void BM_EnemyFrame(benchmark::State& state) {
   engine::Log::SetMinimumLevel(engine::LogLevel::Error);
   game::GameManager::CurrentGameMode = game::GameMode::Expedition;
   game::GameManager::IsNextLevelArena = false;
-  double worstFrameMs = 0;
+  std::vector<double> frameMs;
+  frameMs.reserve(kFrames);
   {
     engine::World world;
     world.AddModule<engine::PhysicsModule>();
@@ -68,7 +84,8 @@ void BM_EnemyFrame(benchmark::State& state) {
     generator->ApplyZonePreset();
     engine::Random::Seed(3);
     generator->GenerateLevel();
-    hero->transform().SetPosition(generator->PlayerSpawnPoint);
+    const engine::Vector3 start = generator->PlayerSpawnPoint;
+    hero->transform().SetPosition(start);
 
     auto* spawner = world.CreateObject("MobSpawner")->AddComponent<game::MobSpawner>();
     spawner->mobPrefab = game::EnemyTemplates::EnemyPath;
@@ -76,39 +93,45 @@ void BM_EnemyFrame(benchmark::State& state) {
     spawner->spawnDelayBetweenEnemies = staggered ? 0.1f : 0.0f;
     world.Step(kFrame);
 
-    // The enemies stand on floor cells away from the hero, all hunting it.
-    const auto& cells = generator->groundPositions.cells();
+    // The enemies stand on every other floor cell from 3 units outwards, nearest first, so a crowd
+    // of any size surrounds the hero as a zone's would.
+    std::vector<engine::Vector3> floor;
+    for (const auto& c : generator->groundPositions.cells())
+      floor.push_back({static_cast<float>(c.x) + 0.5f, static_cast<float>(c.y) + 0.5f, 0});
+    std::stable_sort(floor.begin(), floor.end(), [&](const engine::Vector3& a, const engine::Vector3& b) {
+      return engine::Vector3::Distance(a, start) < engine::Vector3::Distance(b, start);
+    });
     auto zone = std::make_shared<game::SpawnZone>();
     zone->eliteSpawnChance = 0;
-    const engine::Vector3 start = hero->transform().position();
-    for (size_t i = 0; i < cells.size() && zone->spawnPoints.size() < kEnemies; i += 7) {
-      engine::Vector3 at{static_cast<float>(cells[i].x) + 0.5f, static_cast<float>(cells[i].y) + 0.5f, 0};
-      if (engine::Vector3::Distance(at, start) < 12) continue;
+    std::vector<engine::Vector3> hops;  // where the hero goes next: floor within 6 units
+    for (size_t i = 0; i < floor.size(); ++i) {
+      const float d = engine::Vector3::Distance(floor[i], start);
+      if (d <= 6 && i % 5 == 0) hops.push_back(floor[i]);
+      if (d < 3 || i % 2 != 0 || static_cast<int>(zone->spawnPoints.size()) >= enemies) continue;
       engine::GameObject* point = world.CreateObject("SpawnPoint");
-      point->transform().SetPosition(at);
+      point->transform().SetPosition(floor[i]);
       zone->spawnPoints.emplace_back(point);
     }
-    zone->actualEnemyCount = kEnemies;
-    bool spawned = false;
+    if (hops.empty()) hops.push_back(start);
+    zone->actualEnemyCount = enemies;
     if (staggered) {
+      bool spawned = false;
       spawner->SpawnEnemiesInZone(zone, [&](int) { spawned = true; });
       while (!spawned) world.Step(kFrame);
     } else {
       // All in one frame: the zone routine waits 0 s between enemies, which is one frame each,
       // so these are made by hand.
-      for (int i = 0; i < kEnemies; ++i) {
+      for (int i = 0; i < enemies; ++i) {
         engine::GameObject* point = zone->spawnPoints[static_cast<size_t>(i) % zone->spawnPoints.size()].Get();
         engine::GameObject* enemy = world.Instantiate(spawner->mobPrefab, point->transform().position());
         game::MobSpawner::spawnedMobs.emplace_back(enemy);
         enemy->GetComponent<game::MobController>()->obstacleTilemaps = spawner->obstacleTilemaps;
       }
     }
-    for (auto& ref : game::MobSpawner::spawnedMobs)
-      if (ref)
-        if (auto* mob = ref->GetComponent<game::MobController>()) {
-          mob->detectionRange = 200;
-          mob->aggroDuration = 1e6f;
-        }
+    if (allies > 0 && PlaceAllies(world, start, allies) < allies) {
+      state.SkipWithError("allies could not be placed");
+      return;
+    }
     world.Step(kFrame);
 
     int frame = 0;
@@ -117,40 +140,47 @@ void BM_EnemyFrame(benchmark::State& state) {
       // The hero moves on every 3 s, so the enemies keep chasing instead of standing in battle.
       if (++frame % 180 == 0) {
         state.PauseTiming();
-        hop = (hop + 997) % cells.size();
-        hero->transform().SetPosition({static_cast<float>(cells[hop].x) + 0.5f, static_cast<float>(cells[hop].y) + 0.5f, 0});
+        hop = (hop + 7) % hops.size();
+        hero->transform().SetPosition(hops[hop]);
         state.ResumeTiming();
       }
-      auto t0 = std::chrono::steady_clock::now();
+      const double t0 = ThreadCpuMs();
       world.Step(kFrame);
-      double ms = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - t0).count();
-      worstFrameMs = std::max(worstFrameMs, ms);
+      frameMs.push_back(ThreadCpuMs() - t0);
     }
-    int live = 0, walking = 0;
+    int live = 0, hunting = 0;
     for (auto& ref : game::MobSpawner::spawnedMobs)
       if (ref) {
         ++live;
-        if (!ref->GetComponent<game::MobController>()->currentPath.empty()) ++walking;
+        if (ref->GetComponent<game::MobController>()->currentTarget) ++hunting;
       }
     state.counters["enemies"] = live;
-    state.counters["walking"] = walking;
-    state.counters["worst_frame_ms"] = worstFrameMs;
-    double nodes = 0;
-    for (auto& ref : game::MobSpawner::spawnedMobs)
-      if (ref)
-        if (auto* mob = ref->GetComponent<game::MobController>(); mob && mob->grid) {
-          nodes = static_cast<double>(mob->grid->GetNodes().size());
-          break;
-        }
-    state.counters["grid_nodes"] = nodes;
-    state.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
+    state.counters["hunting"] = hunting;
   }
+  if (!frameMs.empty()) {
+    std::vector<double> sorted = frameMs;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["avg_ms"] = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+    state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    state.counters["worst_ms"] = sorted.back();
+    state.counters["over_2ms_pct"] =
+        100.0 * static_cast<double>(sorted.end() - std::upper_bound(sorted.begin(), sorted.end(), 2.0)) /
+        static_cast<double>(sorted.size());
+  }
+  state.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
   game::MobSpawner::Reset();
   engine::SceneManager::ResetRegistry();
   engine::PreferencesStore::Reset();
   std::filesystem::remove_all(dir);
 }
 
+void Sweep(benchmark::internal::Benchmark* b) {
+  for (int staggered : {1, 0})
+    for (int enemies : {10, 30, 60, 100, 150, 200}) b->Args({enemies, staggered, 0});
+  // The mixed case, once allies can be placed: b->Args({100, 1, 20});
+  b->ArgNames({"enemies", "staggered", "allies"});
+}
+
 }  // namespace
 
-BENCHMARK(BM_EnemyFrame)->Arg(1)->Arg(0)->ArgName("staggered")->Unit(benchmark::kMillisecond)->MinTime(3);
+BENCHMARK(BM_EnemyFrame)->Apply(Sweep)->Iterations(kFrames)->Unit(benchmark::kMillisecond);

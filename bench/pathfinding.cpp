@@ -1,7 +1,9 @@
 // A* on enemy-sized grids (73 x 73, 110 x 110 and 130 x 130 nodes: the Small, Medium and Large
-// levels with their border) for a near goal, a goal across the map and an unreachable goal, with
-// the game's search against the plain reference search it must match; and the grid update every
-// re-plan runs first, with 0, 5 and 20 blocking points.
+// levels with their border) for a near goal, a goal across the map, a goal walled off by tiles
+// (the region check answers it before any search) and a goal across the map boxed in by blocking
+// points (characters standing round the hero: the search visits everything it can reach before it
+// gives up), with the game's search against the plain reference search it must match; and the
+// grid update every re-plan runs first, with 0, 5 and 20 blocking points.
 #include <benchmark/benchmark.h>
 
 #include <memory>
@@ -15,7 +17,7 @@
 
 namespace {
 
-enum Goal { kNear = 0, kFar = 1, kUnreachable = 2 };
+enum Goal { kNear = 0, kFar = 1, kUnreachable = 2, kBoxed = 3 };
 
 // A field with a fifth of its cells blocked at random, a clear lane along the bottom-left to
 // top-right diagonal so the far goal is reachable, and a sealed pocket in the top-left corner.
@@ -42,12 +44,22 @@ struct Field {
     far = {size - 2.5f, size - 2.5f};
     sealed = {1.5f, size - 1.5f};
   }
-  engine::Vector2 GoalOf(int kind) const { return kind == kNear ? near : kind == kFar ? far : sealed; }
+  engine::Vector2 GoalOf(int kind) const {
+    return kind == kNear ? near : kind == kFar || kind == kBoxed ? far : sealed;
+  }
+  // Eight blocking points on the cells round the far goal, which itself stays open.
+  void BoxInFarGoal() {
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy)
+        if (dx != 0 || dy != 0) grid->AddDynamicObstacle(far + engine::Vector2{static_cast<float>(dx), static_cast<float>(dy)});
+    grid->UpdateGrid();
+  }
 };
 
 template <class Search>
 void BM_FindPath(benchmark::State& state) {
   Field field(static_cast<int>(state.range(0)));
+  if (state.range(1) == kBoxed) field.BoxInFarGoal();
   Search search(field.grid.get());
   const engine::Vector2 goal = field.GoalOf(static_cast<int>(state.range(1)));
   size_t length = 0;
@@ -61,7 +73,7 @@ void BM_FindPath(benchmark::State& state) {
 
 void PathArgs(benchmark::internal::Benchmark* b) {
   for (int size : {73, 110, 130})
-    for (int goal : {kNear, kFar, kUnreachable}) b->Args({size, goal});
+    for (int goal : {kNear, kFar, kUnreachable, kBoxed}) b->Args({size, goal});
   b->ArgNames({"size", "goal"})->Unit(benchmark::kMicrosecond);
 }
 

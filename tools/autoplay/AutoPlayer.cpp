@@ -386,6 +386,7 @@ void AutoPlayer::ThinkBattle() {
     report_.attempt = attempt_;
     report_.zones = static_cast<int>(zones->zones.size());
     levelStartFrame_ = game_.frames();
+    game_.StartFrameCosts();
     path_.clear();
     battleReady_ = true;
     if (std::optional<Vector2> start = HeroPosition()) arenaCentre_ = *start;
@@ -975,6 +976,8 @@ void AutoPlayer::FinishLevel(bool cleared) {
   report_.equipment = OwnedEquipment() - levelStartEquipment_;
   report_.potions = OwnedPotionUnits() - levelStartPotions_ + report_.quickHeals;
   report_.resources = OwnedResources() - levelStartResources_;
+  report_.slowestFrameMs = game_.slowestFrameMs();
+  report_.framesOverBudget = game_.framesOverBudget();
   if (onLevelFinished) onLevelFinished(report_);
   if (cleared) {
     ++level_;

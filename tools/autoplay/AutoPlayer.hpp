@@ -42,6 +42,9 @@ class AutoPlayer {
     int potions = 0;
     int resources = 0;
     int quickHeals = 0;
+    // Frame costs from the moment the hero stands in the level.
+    double slowestFrameMs = 0;
+    int framesOverBudget = 0;
   };
   struct ArenaReport {
     int wavesCleared = 0;

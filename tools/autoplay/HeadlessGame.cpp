@@ -1,6 +1,9 @@
 #include "tools/autoplay/HeadlessGame.hpp"
 
+#include <time.h>
 #include <unistd.h>
+
+#include <algorithm>
 
 #include <exception>
 #include <system_error>
@@ -15,6 +18,17 @@
 #include "game/content/Content.hpp"
 
 namespace autoplay {
+
+namespace {
+
+// CPU time rather than wall time, so other programs on the machine do not show up as slow frames.
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+}  // namespace
 
 HeadlessGame::HeadlessGame(uint32_t seed, std::filesystem::path userDir) {
   std::error_code ec;
@@ -56,6 +70,7 @@ bool HeadlessGame::Start() {
 }
 
 bool HeadlessGame::Step() {
+  const double started = ThreadCpuMs();
   try {
     world_->Step(kFrameSeconds);
   } catch (const std::exception& e) {
@@ -66,6 +81,9 @@ bool HeadlessGame::Step() {
     return false;
   }
   ++frames_;
+  const double spent = ThreadCpuMs() - started;
+  slowestFrameMs_ = std::max(slowestFrameMs_, spent);
+  if (spent > kFrameBudgetMs) ++framesOverBudget_;
   return true;
 }
 

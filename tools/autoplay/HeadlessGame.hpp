@@ -29,6 +29,16 @@ class HeadlessGame {
 
   engine::World& world() { return *world_; }
   uint64_t frames() const { return frames_; }
+
+  // The main thread's CPU time per frame since the last StartFrameCosts (the frame budget of a
+  // 60 fps screen is 16.7 ms): the slowest frame and how many frames went over the budget.
+  static constexpr double kFrameBudgetMs = 1000.0 / 60.0;
+  void StartFrameCosts() {
+    slowestFrameMs_ = 0;
+    framesOverBudget_ = 0;
+  }
+  double slowestFrameMs() const { return slowestFrameMs_; }
+  int framesOverBudget() const { return framesOverBudget_; }
   const std::string& error() const { return error_; }
   const std::filesystem::path& folder() const { return folder_; }
 
@@ -38,6 +48,8 @@ class HeadlessGame {
   std::unique_ptr<engine::World> world_;
   uint64_t frames_ = 0;
   std::string error_;
+  double slowestFrameMs_ = 0;
+  int framesOverBudget_ = 0;
 };
 
 }  // namespace autoplay

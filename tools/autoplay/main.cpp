@@ -172,6 +172,7 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.frames));
     std::printf("loot: gold +%d, chests %d, equipment %d, potions %d, resources %d, quick heals %d\n", r.gold, r.chests,
                 r.equipment, r.potions, r.resources, r.quickHeals);
+    std::printf("frames: slowest frame %.1f ms, frames over 16.7 ms %d\n", r.slowestFrameMs, r.framesOverBudget);
     std::fflush(stdout);
   };
   player.onArenaFinished = [](const autoplay::AutoPlayer::ArenaReport& r) {
