@@ -44,30 +44,99 @@ Grid::Grid(const TilemapList* tilemaps, engine::Vector2 bl, engine::Vector2 size
   }
 
   nodes_.reserve(static_cast<size_t>(gridSizeX) * static_cast<size_t>(gridSizeY));
-  onTile_.resize(static_cast<size_t>(gridSizeX) * static_cast<size_t>(gridSizeY));
   for (int x = 0; x < gridSizeX; ++x)
     for (int y = 0; y < gridSizeY; ++y) {
       engine::Vector2 centre{bottomLeft.x + nodeDiameter * 0.5f + static_cast<float>(x) * nodeDiameter,
                              bottomLeft.y + nodeDiameter * 0.5f + static_cast<float>(y) * nodeDiameter};
-      // No blocking points yet: the tiles alone decide.
-      const bool onTile = IsOnObstacleTile(centre);
-      Node& node = nodes_.emplace_back(centre, !onTile);
+      Node& node = nodes_.emplace_back(centre, true);
       node.gridX_ = x;
       node.gridY_ = y;
-      onTile_[nodes_.size() - 1] = onTile ? 1 : 0;
     }
-  tileStamps_ = CurrentStamps();
-  tileCacheValid_ = true;
-  LabelRegions();
+  // No blocking points yet: the tiles alone decide.
+  tiles_ = CurrentLayer(CurrentStamps());
+  for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i].isWalkable_ = tiles_->onTile[i] == 0;
+  FindUniformSteps();
 }
 
-void Grid::LabelRegions() {
-  region_.assign(nodes_.size(), kNoRegion);
+namespace {
+
+// The layers worked out so far, newest last; a handful covers every level a run keeps alive.
+constexpr size_t kKeptLayers = 4;
+std::vector<std::shared_ptr<const void>>& SharedLayers() {
+  static std::vector<std::shared_ptr<const void>> layers;
+  return layers;
+}
+
+}  // namespace
+
+void Grid::Reset() { SharedLayers().clear(); }
+
+bool Grid::LayerMatches(const TileLayer& layer, const std::vector<TilemapStamp>& stamps) const {
+  if (layer.stamps != stamps || layer.maps.size() != stamps.size() || !(layer.bottomLeft == bottomLeft) ||
+      !(layer.mapSize == mapSize) || layer.nodeDiameter != nodeDiameter)
+    return false;
+  // A stamp names a tilemap by its address, which a later tilemap may reuse: the kept handles
+  // tell a removed one.
+  for (size_t i = 0; i < stamps.size(); ++i)
+    if (layer.maps[i].Get() != stamps[i].map) return false;
+  return true;
+}
+
+std::shared_ptr<const Grid::TileLayer> Grid::CurrentLayer(const std::vector<TilemapStamp>& stamps) const {
+  auto& shared = SharedLayers();
+  for (auto it = shared.rbegin(); it != shared.rend(); ++it) {
+    auto layer = std::static_pointer_cast<const TileLayer>(*it);
+    if (LayerMatches(*layer, stamps)) return layer;
+  }
+  auto layer = std::make_shared<TileLayer>();
+  layer->stamps = stamps;
+  if (obstacleTilemaps)
+    for (const auto& ref : *obstacleTilemaps) layer->maps.push_back(ref);
+  layer->bottomLeft = bottomLeft;
+  layer->mapSize = mapSize;
+  layer->nodeDiameter = nodeDiameter;
+  layer->onTile.resize(nodes_.size());
+  for (size_t i = 0; i < nodes_.size(); ++i) layer->onTile[i] = IsOnObstacleTile(nodes_[i].Position()) ? 1 : 0;
+  LabelRegions(*layer);
+  // Layers of removed tilemaps can never match again.
+  std::erase_if(shared, [](const std::shared_ptr<const void>& kept) {
+    const auto& old = *std::static_pointer_cast<const TileLayer>(kept);
+    for (size_t i = 0; i < old.maps.size(); ++i)
+      if (old.stamps[i].map && !old.maps[i]) return true;
+    return false;
+  });
+  if (shared.size() >= kKeptLayers) shared.erase(shared.begin());
+  shared.push_back(layer);
+  return layer;
+}
+
+void Grid::FindUniformSteps() {
+  uniformSteps_ = false;
+  if (nodes_.empty()) return;
+  // Columns differ only in x and rows only in y (each centre comes from its own column and row),
+  // so one gap per axis, the same everywhere, makes every step of a kind cost the same.
+  const float gapX = gridSizeX > 1 ? NodeAt(1, 0).Position().x - NodeAt(0, 0).Position().x : nodeDiameter;
+  const float gapY = gridSizeY > 1 ? NodeAt(0, 1).Position().y - NodeAt(0, 0).Position().y : nodeDiameter;
+  for (int x = 1; x < gridSizeX; ++x)
+    if (NodeAt(x, 0).Position().x - NodeAt(x - 1, 0).Position().x != gapX) return;
+  for (int y = 1; y < gridSizeY; ++y)
+    if (NodeAt(0, y).Position().y - NodeAt(0, y - 1).Position().y != gapY) return;
+  // The same arithmetic as the distance between two centres.
+  stepCost_[0] = engine::Vector2{gapX, 0}.Length();
+  stepCost_[1] = engine::Vector2{0, gapY}.Length();
+  stepCost_[2] = engine::Vector2{gapX, gapY}.Length();
+  uniformSteps_ = true;
+}
+
+void Grid::LabelRegions(TileLayer& layer) const {
+  const std::vector<uint8_t>& onTile = layer.onTile;
+  std::vector<uint32_t>& region = layer.region;
+  region.assign(onTile.size(), kNoRegion);
   std::vector<size_t> stack;
   uint32_t next = 0;
-  for (size_t seed = 0; seed < nodes_.size(); ++seed) {
-    if (onTile_[seed] || region_[seed] != kNoRegion) continue;
-    region_[seed] = next;
+  for (size_t seed = 0; seed < onTile.size(); ++seed) {
+    if (onTile[seed] || region[seed] != kNoRegion) continue;
+    region[seed] = next;
     stack.push_back(seed);
     while (!stack.empty()) {
       const size_t i = stack.back();
@@ -78,8 +147,8 @@ void Grid::LabelRegions() {
         for (int dy = -1; dy <= 1; ++dy) {
           if ((dx == 0 && dy == 0) || !Contains(x + dx, y + dy)) continue;
           const size_t j = static_cast<size_t>(x + dx) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(y + dy);
-          if (onTile_[j] || region_[j] != kNoRegion) continue;
-          region_[j] = next;
+          if (onTile[j] || region[j] != kNoRegion) continue;
+          region[j] = next;
           stack.push_back(j);
         }
     }
@@ -88,9 +157,12 @@ void Grid::LabelRegions() {
 }
 
 bool Grid::MayConnect(const Node& start, const Node& goal) const {
-  if (region_.empty() || !Contains(start.GridX(), start.GridY()) || !Contains(goal.GridX(), goal.GridY())) return true;
+  if (!tiles_ || tiles_->region.empty() || !Contains(start.GridX(), start.GridY()) ||
+      !Contains(goal.GridX(), goal.GridY()))
+    return true;
   auto at = [this](const Node& n) {
-    return region_[static_cast<size_t>(n.GridX()) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(n.GridY())];
+    return tiles_
+        ->region[static_cast<size_t>(n.GridX()) * static_cast<size_t>(gridSizeY) + static_cast<size_t>(n.GridY())];
   };
   const uint32_t from = at(start);
   return from == kNoRegion || from == at(goal);
@@ -164,16 +236,13 @@ std::vector<Grid::TilemapStamp> Grid::CurrentStamps() const {
 void Grid::UpdateGrid() {
   if (nodes_.empty()) return;
   std::vector<TilemapStamp> stamps = CurrentStamps();
-  if (!tileCacheValid_ || stamps != tileStamps_) {
-    for (size_t i = 0; i < nodes_.size(); ++i) onTile_[i] = IsOnObstacleTile(nodes_[i].Position()) ? 1 : 0;
-    tileStamps_ = std::move(stamps);
-    tileCacheValid_ = true;
-    LabelRegions();
-    for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i].isWalkable_ = onTile_[i] == 0;
+  if (!tiles_ || stamps != tiles_->stamps || !LayerMatches(*tiles_, stamps)) {
+    tiles_ = CurrentLayer(stamps);
+    for (size_t i = 0; i < nodes_.size(); ++i) nodes_[i].isWalkable_ = tiles_->onTile[i] == 0;
   } else {
     // The tiles are as they were: only the nodes the last blocking points closed can differ from
     // them (walkability changes nowhere else), so a re-plan does not pass over the whole grid.
-    for (size_t i : closedByPoints_) nodes_[i].isWalkable_ = onTile_[i] == 0;
+    for (size_t i : closedByPoints_) nodes_[i].isWalkable_ = tiles_->onTile[i] == 0;
   }
   closedByPoints_.clear();
   // A blocking point can only reach the nodes of its own cell and the ring around it; the test

@@ -1,13 +1,16 @@
 #pragma once
 // A square walkability grid laid over the level: a cell is blocked when its centre lies on a tile
 // of any obstacle tilemap or close to one of a few blocking points (characters in the way). Each
-// pathing character owns its grid, because the search keeps its bookkeeping in the nodes.
+// pathing character owns its grid, because the search keeps its bookkeeping in the nodes; what the
+// tiles alone decide (per node: on a tile or not, and its region) is worked out once per level
+// and shared by every grid laid over the same tilemaps and rectangle.
 #include <cstdint>
 #include <memory>
 #include <vector>
 
 #include "engine/core/Math.hpp"
 #include "engine/core/Ref.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/render/Tilemap.hpp"
 #include "game/enemies/Node.hpp"
 
@@ -66,6 +69,19 @@ class Grid {
   // UpdateGrid (or the construction).
   bool MayConnect(const Node& start, const Node& goal) const;
 
+  // The cost of a step from a node to its neighbour at (dx, dy) when every column and every row
+  // lies the same distance from the next (exactly, in floats), so that cost is the same all over
+  // the grid and equal to the distance between the two centres; otherwise false.
+  bool UniformStepCost(int dx, int dy, float& cost) const {
+    if (!uniformSteps_) return false;
+    cost = stepCost_[static_cast<size_t>((dx != 0) + 2 * (dy != 0) - 1)];
+    return true;
+  }
+
+  // Forgets the shared tile layers (a new level builds its own anyway; tests start clean).
+  static void Reset();
+  static inline const engine::StaticState resetsWith_{&Reset};
+
  private:
   bool IsOnObstacleTile(engine::Vector2 point) const;
   bool IsNearDynamicObstacle(engine::Vector2 point) const;
@@ -78,19 +94,35 @@ class Grid {
   };
   std::vector<TilemapStamp> CurrentStamps() const;
 
+  // What the tiles decide for every node of one rectangle over one set of tilemaps, as of the
+  // tilemaps' state in `stamps`.
+  struct TileLayer {
+    std::vector<engine::Ref<engine::Tilemap>> maps;  // a removed tilemap makes the layer stale
+    std::vector<TilemapStamp> stamps;
+    engine::Vector2 bottomLeft, mapSize;
+    float nodeDiameter = 1;
+    // Per node (same order as the nodes): on an obstacle tile or not.
+    std::vector<uint8_t> onTile;
+    // Per node, the number of its region of open tiles (eight neighbours, as the search steps);
+    // kNoRegion on a blocked tile.
+    std::vector<uint32_t> region;
+  };
+  static constexpr uint32_t kNoRegion = 0xffffffffu;
+  // The layer for this grid's tilemaps as they are now: a shared one when another grid has
+  // already worked it out, else a new one (then shared).
+  std::shared_ptr<const TileLayer> CurrentLayer(const std::vector<TilemapStamp>& stamps) const;
+  bool LayerMatches(const TileLayer& layer, const std::vector<TilemapStamp>& stamps) const;
+  void LabelRegions(TileLayer& layer) const;
+  void FindUniformSteps();
+
   std::vector<Node> nodes_;
   // Tile walkability per node, reused while no obstacle tilemap changes (UpdateGrid then only
   // has to lay the blocking points over it).
-  std::vector<uint8_t> onTile_;
-  std::vector<TilemapStamp> tileStamps_;
-  bool tileCacheValid_ = false;
+  std::shared_ptr<const TileLayer> tiles_;
   // Nodes on open tiles that the blocking points of the last UpdateGrid closed.
   std::vector<size_t> closedByPoints_;
-  // Per node, the number of its region of open tiles (eight neighbours, as the search steps);
-  // kNoRegion on a blocked tile.
-  static constexpr uint32_t kNoRegion = 0xffffffffu;
-  std::vector<uint32_t> region_;
-  void LabelRegions();
+  bool uniformSteps_ = false;
+  float stepCost_[3] = {0, 0, 0};  // along x, along y, diagonal
 };
 
 }  // namespace game

@@ -21,6 +21,7 @@
 #include "game/core/Managers/AudioManager.hpp"
 #include "game/enemies/FieryProjectile.hpp"
 #include "game/enemies/MobSpawner.hpp"
+#include "game/enemies/ReplanPhases.hpp"
 
 namespace game {
 
@@ -212,12 +213,14 @@ void MobController::FindNearestEnemy() {
 }
 
 engine::Routine MobController::UpdatePath() {
+  ReplanPhases::Seat seat;
   while (!preDeath) {
     if (!currentTarget && !isRetreating) {
       FindNearestEnemy();
       if (!currentTarget) {
         SetPose(AnimationState::Idle);
         StopDust();
+        seat.Leave();
         co_await engine::WaitSeconds{0.2f};
         continue;
       }
@@ -261,7 +264,7 @@ engine::Routine MobController::UpdatePath() {
         SearchPath(startPosition);
       }
     }
-    co_await engine::WaitSeconds{0.5f};
+    co_await engine::WaitSeconds{seat.NextWait(world().time().time, kRePlanInterval)};
   }
 }
 

@@ -56,6 +56,9 @@ class MobController : public BaseCharacterController {
   static constexpr float SLOW_CHECK_INTERVAL = 0.25f;
   static constexpr float DAMAGE_AMP_CHECK_INTERVAL = 0.25f;
   static constexpr float ProjectileSpeed = 10;
+  // Seconds between two path re-plans of one enemy (the first after it starts or stops idling
+  // may come sooner: see ReplanPhases).
+  static constexpr float kRePlanInterval = 0.5f;
   static constexpr const char* StunEffectPath = "Prefabs/Effects/Stars";
   static constexpr const char* DeathEffectPath = "Prefabs/Effects/Soul";
   static constexpr const char* LightningBossPath = "Prefabs/Effects/LightningBoss";

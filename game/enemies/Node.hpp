@@ -9,8 +9,8 @@ class Node {
  public:
   Node(engine::Vector2 position, bool isWalkable) : position_(position), isWalkable_(isWalkable) {}
 
+  // Fixed by the grid that built the node (the search relies on its grid's spacing).
   engine::Vector2 Position() const { return position_; }
-  void SetPosition(engine::Vector2 value) { position_ = value; }
   bool IsWalkable() const { return isWalkable_; }
   // For grids laid out by hand (tests); the game changes walkability only through
   // Grid::UpdateGrid, which assumes so (as does Grid::MayConnect: opening a node on a blocked tile

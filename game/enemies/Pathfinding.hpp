@@ -30,17 +30,17 @@ class Pathfinding {
   static float Distance(const Node& a, const Node& b) { return engine::Vector2::Distance(a.Position(), b.Position()); }
 
  private:
+  // F and H are never negative (sums of distances), so their bit patterns order as the numbers
+  // do: one 64-bit key of F then H, and the order of first entry breaks the remaining ties.
   struct OpenEntry {
-    float f;
-    float h;
+    uint64_t fh;
     uint32_t order;
     uint32_t index;
   };
-  static bool After(const OpenEntry& a, const OpenEntry& b) {
-    if (a.f != b.f) return a.f > b.f;
-    if (a.h != b.h) return a.h > b.h;
-    return a.order > b.order;
-  }
+  static uint64_t KeyOf(float f, float h);
+  // A min-heap of open entries (the smallest key at the front).
+  void PushOpen(const OpenEntry& entry);
+  OpenEntry PopOpen();
   void Prepare();
 
   uint32_t generation_ = 0;

@@ -168,6 +168,47 @@ TEST_F(GridTest, UpdateMatchesTheWalkabilityTestOfEveryCentre) {
   }
 }
 
+// Grids over the same tilemaps and rectangle share what the tiles decide; each still sees every
+// change of the tiles, and a grid over a new tilemap never takes the layer of a removed one.
+TEST_F(GridTest, GridsOverTheSameTilesAgreeThroughTileChangesAndNewTilemaps) {
+  engine::Tilemap* walls = AddTilemap("Walls");
+  walls->SetTile({2, 1}, "wall");
+  auto walkable = [](const Grid& grid) {
+    std::vector<bool> out;
+    for (const Node& n : grid.GetNodes()) out.push_back(n.IsWalkable());
+    return out;
+  };
+  auto plain = [](Grid& grid) {
+    std::vector<bool> out;
+    for (const Node& n : grid.GetNodes()) out.push_back(grid.IsPositionWalkable(n.Position()));
+    return out;
+  };
+  Grid first(&tilemaps, {0, 0}, {6, 4}, 1);
+  game::TilemapList copy = tilemaps;  // another enemy's own list of the same maps
+  Grid second(&copy, {0, 0}, {6, 4}, 1);
+  EXPECT_EQ(walkable(first), plain(first));
+  EXPECT_EQ(walkable(second), walkable(first));
+
+  walls->SetTile({4, 2}, "wall");
+  second.UpdateGrid();
+  Grid third(&tilemaps, {0, 0}, {6, 4}, 1);
+  EXPECT_FALSE(second.NodeAt(4, 2).IsWalkable());
+  EXPECT_FALSE(third.NodeAt(4, 2).IsWalkable()) << "a grid built after the change";
+  EXPECT_TRUE(first.NodeAt(4, 2).IsWalkable()) << "only at its next update";
+  first.UpdateGrid();
+  EXPECT_EQ(walkable(first), plain(first));
+
+  // The next level: the old map goes, a new one with other tiles takes its place in the list.
+  world->DestroyImmediate(&walls->gameObject());
+  tilemaps.clear();
+  engine::Tilemap* next = AddTilemap("Walls");
+  next->SetTile({0, 0}, "wall");
+  Grid fresh(&tilemaps, {0, 0}, {6, 4}, 1);
+  EXPECT_EQ(walkable(fresh), plain(fresh));
+  EXPECT_FALSE(fresh.NodeAt(0, 0).IsWalkable());
+  EXPECT_TRUE(fresh.NodeAt(2, 1).IsWalkable());
+}
+
 // A goal in a pocket that walls close off is answered at once (no search over every reachable
 // node), and the pocket opens again when its wall goes; a start on a wall is never ruled out.
 TEST_F(GridTest, AGoalWalledOffFromTheStartHasNoPath) {
