@@ -3,6 +3,7 @@
 #include "engine/core/World.hpp"
 #include "game/content/BattleContent.hpp"
 #include "game/content/PersistentManagers.hpp"
+#include "game/content/QuestContent.hpp"
 #include "game/content/SceneCanvas.hpp"
 #include "game/content/SceneProps.hpp"
 #include "game/core/GameManager.hpp"
@@ -21,6 +22,7 @@ void BattleScene::Build(engine::World& world) {
   BattleContent::BuildBattleWiring(world);
   // A level is left through its exit control or the death panel.
   SceneCanvas::Build(world, SceneCanvas::Options{});
+  QuestContent::BuildSceneQuests(world);
 }
 
 }  // namespace game

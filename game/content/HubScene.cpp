@@ -9,6 +9,7 @@
 #include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/art/Autotile.hpp"
 #include "game/content/PersistentManagers.hpp"
+#include "game/content/QuestContent.hpp"
 #include "game/content/SceneCanvas.hpp"
 #include "game/content/SceneProps.hpp"
 #include "game/art/SpriteFrameLoop.hpp"
@@ -85,6 +86,7 @@ void HubScene::Build(engine::World& world) {
   HubContent::BuildHubTown(world);
   // The portal leads out of the hub; a level is left through its exit control or the death panel.
   SceneCanvas::Build(world, SceneCanvas::Options{});
+  QuestContent::BuildSceneQuests(world);
   TalentWindow::Build(world);
   Buildings::RegisterWindow(HubContent::TalentShrineName, &TalentWindow::Open);
   SkillsWindow::Build(world);

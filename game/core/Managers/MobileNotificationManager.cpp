@@ -28,13 +28,12 @@ void MobileNotificationManager::Awake() {
 void MobileNotificationManager::Start() {
   if (instance_.Get() != this) return;
   CancelDailyQuestNotification();
-  if (QuestManager* quests = QuestManager::Instance()) {
-    engine::Ref<MobileNotificationManager> self = this;
-    subscribedQuests_ = quests;
-    questsToken_ = quests->OnDailyQuestsRefreshed.Add([self] {
-      if (self) self->OnDailyQuestsRefreshed();
-    });
-  }
+  if (QuestManager* quests = QuestManager::Instance()) FollowQuests(quests);
+  // Each scene brings its own quest manager; the reminder follows the newest.
+  engine::Ref<MobileNotificationManager> self = this;
+  registeredToken_ = QuestManager::OnInstanceRegistered.Add([self](QuestManager* quests) {
+    if (self) self->FollowQuests(quests);
+  });
   if (!HasNotificationPermission()) RequestNotificationPermission();
 }
 
@@ -42,7 +41,18 @@ void MobileNotificationManager::OnDestroy() {
   world().applicationPause.Remove(pauseToken_);
   world().applicationFocus.Remove(focusToken_);
   if (QuestManager* quests = subscribedQuests_.Get()) quests->OnDailyQuestsRefreshed.Remove(questsToken_);
+  QuestManager::OnInstanceRegistered.Remove(registeredToken_);
   instance_.Release(*this);
+}
+
+void MobileNotificationManager::FollowQuests(QuestManager* quests) {
+  if (!quests || subscribedQuests_.Get() == quests) return;
+  if (QuestManager* old = subscribedQuests_.Get()) old->OnDailyQuestsRefreshed.Remove(questsToken_);
+  engine::Ref<MobileNotificationManager> self = this;
+  subscribedQuests_ = quests;
+  questsToken_ = quests->OnDailyQuestsRefreshed.Add([self] {
+    if (self) self->OnDailyQuestsRefreshed();
+  });
 }
 
 bool MobileNotificationManager::HasNotificationPermission() const {

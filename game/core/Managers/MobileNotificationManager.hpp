@@ -37,6 +37,8 @@ class MobileNotificationManager : public engine::Component {
   void OnDailyQuestsRefreshed() { ScheduleNextDailyQuestNotification(); }
   bool HasNotificationPermission() const;
   void RequestNotificationPermission();
+  // Listens to this quest manager's daily refreshes instead of the one before.
+  void FollowQuests(QuestManager* quests);
 
  protected:
   void Awake() override;
@@ -46,7 +48,7 @@ class MobileNotificationManager : public engine::Component {
  private:
   static inline FirstInstance<MobileNotificationManager> instance_;
   engine::Ref<QuestManager> subscribedQuests_;
-  engine::EventToken questsToken_ = 0, pauseToken_ = 0, focusToken_ = 0;
+  engine::EventToken questsToken_ = 0, pauseToken_ = 0, focusToken_ = 0, registeredToken_ = 0;
 };
 
 }  // namespace game

@@ -59,6 +59,8 @@ class Quests : public game::QuestManager {
  public:
   int loads = 0;
   void Awake() override { instance_ = this; }
+  // Counts only the game manager's loads: the manager's own initialisation stays off.
+  void Start() override {}
   void LoadQuestProgress() override { ++loads; }
 };
 
