@@ -8,6 +8,7 @@
 #include "engine/ui/UiSkin.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/characters/UI/SkillButtonsLayout.hpp"
+#include "game/content/AllyBattleContent.hpp"
 #include "game/content/EnemyTemplates.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/content/SceneHero.hpp"
@@ -58,6 +59,7 @@ void BattleContent::BuildBattleWiring(engine::World& world) {
   spawner->mobPrefab = EnemyTemplates::EnemyPath;
   spawner->enemySpawnEffect = EnemyTemplates::SpawnEnemy;
   spawner->demonExplosionPrefab = EnemyTemplates::DemonExplosion;  // the bosses' summoned demons blow up with it
+  AllyBattleContent::Build(world, *spawner);  // the summon's data and effect, the attack-command button
 
   engine::GameObject* zonesObject = world.CreateObject("ZoneManager");
   zonesObject->SetActive(false);

@@ -6,6 +6,8 @@
 #include "game/content/LoadingScreen.hpp"
 #include "game/characters/UI/HudLayout.hpp"
 #include "game/characters/PlayerSkills/PlayerSkillsManager.hpp"
+#include "game/allies/AllyProgressionManager.hpp"
+#include "game/allies/SummonCommandManager.hpp"
 #include "game/characters/TalentSystem/TalentManager.hpp"
 #include "game/content/SoundLibrary.hpp"
 #include "game/core/Analytics/AnalyticsInitializer.hpp"
@@ -107,6 +109,9 @@ void PersistentManagers::Build(engine::World& world) {
   if (!world.FindFirst<Vault>(true)) Persistent(world, "Vault")->AddComponent<Vault>();
   // Before the loader: the vault's first report after loading brings the stored talent levels.
   if (!TalentManager::Instance()) TalentManager::CreatePersistent(world);
+  // Also before the loader: the ally levels load on the data-initialised event.
+  if (!AllyProgressionManager::Instance()) AllyProgressionManager::CreatePersistent(world);
+  if (!SummonCommandManager::instance()) SummonCommandManager::CreatePersistent(world);
   if (!PlayerSkillsManager::Instance()) Persistent(world, "PlayerSkillsManager")->AddComponent<PlayerSkillsManager>();
   HudLayout::Build(world);  // the battle HUD and joystick; built once, kept across loads
 

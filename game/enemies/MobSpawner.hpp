@@ -20,7 +20,9 @@
 
 namespace game {
 
+class AllyDatabase;
 class ArenaManager;
+class BaseCalledMob;
 class MobController;
 struct EnemyKind;
 struct SpawnZone;
@@ -73,7 +75,8 @@ class MobSpawner : public engine::Component {
   float bossSpawnDelay = 1;
   std::vector<std::string> possibleBossTypes{"Goblin", "Skeleton", "Merman", "Furry"};
   int maxBossesAllowed = 1;
-  // Ally summon (comes with the allies).
+  // Ally summon.
+  const AllyDatabase* allyDatabase = nullptr;
   float allySpawnRadius = 1.5f;
   std::string allySpawnEffect;
   // Template path of the effect shown where an enemy appears; empty for none.
@@ -105,6 +108,11 @@ class MobSpawner : public engine::Component {
   // level flag is then cleared again, so the boss can still be asked for).
   engine::GameObject* SpawnBossFromPrefab(const std::string& bossPrefabOverride, engine::Vector3 position,
                                           std::function<void(engine::GameObject*)> onBossRequestDone = {});
+  // Summons an ally of the class (MobSpawnerAllies.cpp): the class limit, then the charges, then
+  // the ally near the hero, configured from its class data and level and registered. Every check
+  // that can fail comes before the charge is spent, and a failure after it gives the charge back
+  // and removes the half-made ally. The new ally, or none.
+  BaseCalledMob* SpawnCalled(const std::string& typeId);
   void SpawnDemonsAround(engine::Vector3 centerPosition, int numberOfDemons, float searchRadius, float bossDamage);
   // (1 + levelScaleFactor) ^ (effective level - 1), in single precision.
   float GetLevelMultiplier() const;

@@ -13,11 +13,15 @@
 
 namespace abilitytest {
 
-// An ally with the two numbers every ally base has, by name.
+// An ally with the two numbers every ally base has, by name, and no behaviour of its own: it
+// stands where the test puts it.
 class NamedFieldAlly : public game::BaseCalledMob {
  public:
   float attackCD = 1.5f;
   float moveSpeed = 4;
+  void HandleAttack() override {}
+  void OnAttackAnimationEvent() override {}
+  void Update() override {}
   const engine::TypeInfo* Type() const override {
     static const engine::TypeInfo info = engine::TypeBuilder<NamedFieldAlly>(game::BaseCalledMob::Type())
                                              .Field("attackCD", &NamedFieldAlly::attackCD)
@@ -25,6 +29,15 @@ class NamedFieldAlly : public game::BaseCalledMob {
                                              .Build();
     return &info;
   }
+};
+
+// An ally whose numbers cannot be read by name.
+class NumberlessAlly : public game::BaseCalledMob {
+ public:
+  void HandleAttack() override {}
+  void OnAttackAnimationEvent() override {}
+  void Update() override {}
+  const engine::TypeInfo* Type() const override { return game::BaseCharacterController::Type(); }
 };
 
 // The healer's countdown to its next heal, on top of the ally numbers.

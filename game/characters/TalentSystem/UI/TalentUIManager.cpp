@@ -5,6 +5,7 @@
 #include "engine/core/Log.hpp"
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "game/allies/AllyProgressionManager.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
@@ -109,7 +110,15 @@ void TalentUIManager::Start() {
   };
   manager.RegisterTalentWindow(this, std::move(hooks));
   subscribed_ = true;
-  // No ally progression service exists yet, so there is no first-unlock event of an ally to follow.
+  // An ally class unlocked in the Barracks opens its talents: the shown talent is told again.
+  if (AllyProgressionManager* allies = AllyProgressionManager::Instance()) {
+    allyProgression_ = allies;
+    allyUnlockedToken_ = allies->OnAllyUnlockedFirstTime.Add([self](const std::string&) {
+      TalentUIManager* w = self.Get();
+      if (!w) return;
+      if (const TalentData* selected = w->SelectedTalent()) w->DisplayTalentInfo(selected);
+    });
+  }
 
   HideInfoPanel();
   SetActive(combatSubCategoryContainer.Get(), false);
@@ -133,6 +142,7 @@ void TalentUIManager::Unsubscribe() {
     manager->OnTalentsReset.Remove(resetToken_);
     manager->UnregisterTalentWindow(this);
   }
+  if (AllyProgressionManager* allies = allyProgression_.Get()) allies->OnAllyUnlockedFirstTime.Remove(allyUnlockedToken_);
 }
 
 void TalentUIManager::ShowInitialState() {
@@ -353,9 +363,11 @@ void TalentUIManager::RefreshUIOnTalentReset() {
 
 bool TalentUIManager::CheckExternalCondition(const std::string& conditionID) const {
   if (conditionID.empty()) return true;
-  // Ally classes are unlocked by the ally progression service, which the game does not have yet:
-  // until it exists no ally condition is met (as when the service is missing).
-  return false;
+  const std::string prefix = TalentData::AllyUnlockedPrefix;
+  if (conditionID.rfind(prefix, 0) != 0) return false;
+  // Without the ally progression no ally condition is met.
+  const AllyProgressionManager* allies = AllyProgressionManager::Instance();
+  return allies && allies->GetAllyLevel(conditionID.substr(prefix.size())) > 0;
 }
 
 void TalentUIManager::UpdateTalentPointsDisplay() {

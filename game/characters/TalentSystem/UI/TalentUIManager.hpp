@@ -27,6 +27,7 @@ class Text;
 namespace game {
 
 struct TalentData;
+class AllyProgressionManager;
 class TalentManager;
 
 class TalentUIManager : public engine::Component {
@@ -126,6 +127,8 @@ class TalentUIManager : public engine::Component {
   bool isInstance_ = false;
   bool subscribed_ = false;
   engine::EventToken pointsToken_ = 0, upgradedToken_ = 0, initializedToken_ = 0, resetToken_ = 0;
+  engine::EventToken allyUnlockedToken_ = 0;
+  engine::Ref<AllyProgressionManager> allyProgression_;
 };
 
 }  // namespace game
