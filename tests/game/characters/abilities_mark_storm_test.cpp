@@ -169,7 +169,7 @@ TEST_F(MarkStormTest, WithNoAllyTheSummonBuffFindsNoneAndStartsNoCooldown) {
   NamedFieldAlly* resting = MakeAlly({1, 0});
   resting->gameObject().SetActive(false);
   engine::GameObject* bare = world->CreateObject("Bare");
-  bare->AddComponent<NumberlessAlly>();
+  bare->AddComponent<abilitytest::NumberlessAlly>();
   Step();
   Use(SummonBuffAbility::Index);
   EXPECT_FALSE(hero->IsAbilityCoolingDown(SummonBuffAbility::Index));
