@@ -17,6 +17,7 @@
 #include "game/core/GameManager.hpp"
 #include "game/content/HubContent.hpp"
 #include "game/items/UI/InventoryWindow.hpp"
+#include "game/items/UI/ShopWindow.hpp"
 #include "game/world/Buildings.hpp"
 
 namespace game {
@@ -91,6 +92,7 @@ void HubScene::Build(engine::World& world) {
   Buildings::RegisterWindow(HubContent::TalentShrineName, &TalentWindow::Open);
   SkillsWindow::Build(world);
   InventoryWindow::BuildSceneButton(world, false);
+  ShopWindow::Build(world);
 }
 
 }  // namespace game
