@@ -124,6 +124,14 @@ void AutoPlayer::Think() {
     case Phase::ModeWindow: ThinkModeWindow(); break;
     case Phase::Battle: ThinkBattle(); break;
     case Phase::Leaving: ThinkLeaving(); break;
+    case Phase::Items:
+      if (ItemRoad::Result r = itemRoad_.Think(HeroPosition(), [this](Vector2 goal) {
+            if (std::optional<Vector2> hero = HeroPosition()) WalkTo(goal, *hero, true);
+          }, [this] { StopWalking(); }); r != ItemRoad::Result::Busy) {
+        if (r == ItemRoad::Result::Failed) Fail(itemRoad_.failure());
+        phase_ = Phase::Done;
+      }
+      break;
     case Phase::Done: break;
   }
 }
@@ -157,6 +165,7 @@ void AutoPlayer::ThinkHub() {
       if (const std::string shrine = game::Buildings::FeatureIdFor(game::HubContent::TalentShrineName);
           !registry->IsFeatureUnlocked(shrine))
         registry->UnlockFeature(shrine);
+      ItemRoad::UnlockItemFeatures();
     }
   // An arena run costs a ticket. A fresh game has none (bosses from level 4 on drop them), so the
   // player comes with one in its wallet.
@@ -613,13 +622,17 @@ void AutoPlayer::EquipBestWeapon() {
   }
   if (!best) return;
   const std::string name = best->GetDisplayName();
-  inventory->RequestEquipToggle(best);
+  std::string why;
+  if (!ItemRoad::EquipThroughWindow(best, &why)) {
+    Fail("could not wear " + name + " through the inventory window: " + why);
+    return;
+  }
   if (trace) std::fprintf(stderr, "[autoplay] equipped %s (damage %.1f)\n", name.c_str(), bestDamage);
   // The shield comes off with a bow; back on with the sword.
   if (wanted == game::WeaponCategory::Sword && !inventory->GetItemInSlot(game::EquipmentSlotType::Shield))
     for (const auto& item : inventory->inventoryItems)
       if (item && item->itemTypeData && item->itemTypeData->equipSlot == game::EquipmentSlotType::Shield) {
-        inventory->RequestEquipToggle(item.get());
+        ItemRoad::EquipThroughWindow(item.get());
         break;
       }
 }
@@ -1010,7 +1023,7 @@ void AutoPlayer::ThinkLeaving() {
   // Back in the hub: the points the last level brought are spent before the next one.
   talentsDone_ = false;
   talentsSince_ = -1;
-  phase_ = mode_ == Mode::Expedition && level_ > levels_ ? Phase::Done : Phase::Hub;
+  phase_ = mode_ == Mode::Expedition && level_ > levels_ ? Phase::Items : Phase::Hub;
 }
 
 // ---------------------------------------------------------------- walking and keys

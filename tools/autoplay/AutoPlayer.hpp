@@ -14,6 +14,7 @@
 
 #include "engine/core/Math.hpp"
 #include "tools/autoplay/HeadlessGame.hpp"
+#include "tools/autoplay/ItemRoad.hpp"
 #include "tools/autoplay/WalkMap.hpp"
 
 namespace game {
@@ -84,7 +85,7 @@ class AutoPlayer {
   bool trace = false;
 
  private:
-  enum class Phase { Hub, ModeWindow, Battle, Leaving, Done };
+  enum class Phase { Hub, ModeWindow, Battle, Leaving, Items, Done };
 
   void Think();
   bool InArena() const;
@@ -201,6 +202,9 @@ class AutoPlayer {
   const void* lootTarget_ = nullptr;
   float lootTargetSince_ = 0;
   std::vector<const void*> lootGivenUp_;
+
+  // After the expedition runs: the item windows and the shop.
+  ItemRoad itemRoad_{game_};
 
   // Progress watchdog.
   std::string lastSignature_;

@@ -30,6 +30,7 @@
 #include "tools/autoplay/Belongings.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
 #include "tools/autoplay/HeadlessGame.hpp"
+#include "tools/autoplay/ItemRoad.hpp"
 
 namespace {
 
@@ -80,7 +81,7 @@ int Restart(uint32_t seed, const std::filesystem::path& folder) {
     std::printf("restart: differs from what the run had: %s\n", expected.str().c_str());
     return 1;
   }
-  return 0;
+  return autoplay::ItemRoad::CheckBoughtOfferAfterRestart(game, folder) ? 0 : 1;
 }
 
 // Starts this program again with `--restart` on the same folder and waits for it.
@@ -156,8 +157,8 @@ int main(int argc, char** argv) {
   }
   // Said on every run, so nobody takes a pass for the player's road until the tutorial opens it.
   std::printf(
-      "autoplay: no tutorial yet, so the runner itself unlocks the portal, the mode window's controls, the arena "
-      "and the Talent Shrine, and gives itself an arena ticket when it has none\n");
+      "autoplay: no tutorial yet, so the runner itself unlocks the portal, the mode window's controls, the arena, "
+      "the Talent Shrine, the Shop and the item windows' controls, and gives itself an arena ticket when it has none\n");
   autoplay::AutoPlayer player(game, arena ? autoplay::AutoPlayer::Mode::Arena : autoplay::AutoPlayer::Mode::Expedition,
                               static_cast<int>(arena ? waves : levels), static_cast<int>(prepare));
   player.trace = verbose;

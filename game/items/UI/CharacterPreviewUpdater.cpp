@@ -1,5 +1,7 @@
 #include "game/items/UI/CharacterPreviewUpdater.hpp"
 
+#include <vector>
+
 #include "engine/core/World.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/Camera.hpp"
@@ -56,6 +58,16 @@ void CharacterPreviewUpdater::UpdatePreview() {
     const engine::Vector3 at = hero->transform().position();
     camera->transform().SetPosition({at.x + cameraOffset.x, at.y + cameraOffset.y, at.z + cameraOffset.z});
   }
+  // The camera sees the layers the hero's parts are drawn on (its body is a child object).
+  uint32_t mask = 0;
+  std::vector<engine::Transform*> open{&hero->transform()};
+  while (!open.empty()) {
+    engine::Transform* t = open.back();
+    open.pop_back();
+    if (const int layer = t->gameObject().layer; layer >= 0 && layer < 32) mask |= 1u << layer;
+    for (engine::Transform* child : t->children()) open.push_back(child);
+  }
+  if (mask) camera->cullingMask = mask;
   if (engine::Animator* animator = character->Animator.Get()) animator->Play("Idle", 0);
   camera->gameObject().SetActive(true);
   renderPending_ = true;

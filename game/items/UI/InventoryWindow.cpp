@@ -199,8 +199,6 @@ void BuildEquipmentSide(engine::World& world, engine::Transform* frame, Inventor
   auto* camera = cameraObject->AddComponent<engine::Camera>();
   camera->targetTexture = std::make_shared<engine::RenderTexture>(96, 96, "InventoryPreview");
   camera->backgroundColor = Color(0.05f, 0.04f, 0.08f, 1);
-  const int heroLayer = engine::LayerMask::NameToLayer("Player");
-  if (heroLayer >= 0) camera->cullingMask = 1u << heroLayer;
   picture->texture = camera->targetTexture;
   cameraObject->SetActive(false);
 

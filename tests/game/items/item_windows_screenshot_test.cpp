@@ -1,0 +1,143 @@
+// The item windows in the real hub: the inventory with the kit, potions, a key and the hero's
+// picture; the item panel comparing a sword and listing a key's affixes; the drop confirmation;
+// the resource panel; the shop with a sold-out offer and its countdown; the popup of a rare sword.
+// The PNGs are left in the test artefacts (inventory_window.png, item_panel_sword.png,
+// item_panel_key.png, confirm_drop.png, resource_panel.png, shop_window.png, new_item_popup.png).
+#include <gtest/gtest.h>
+
+#include "engine/core/Random.hpp"
+#include "engine/ui/Button.hpp"
+#include "engine/ui/Text.hpp"
+#include "game/characters/Player/CharacterControls.hpp"
+#include "game/core/FeatureUnlockManager.hpp"
+#include "game/core/Vault.hpp"
+#include "game/items/Data/ItemDatabase.hpp"
+#include "game/items/Inventory/InventoryManager.hpp"
+#include "game/items/ResourceManager.hpp"
+#include "game/items/Shop/ShopManager.hpp"
+#include "game/items/UI/CharacterPreviewUpdater.hpp"
+#include "game/items/UI/ConfirmDropPanelUI.hpp"
+#include "game/items/UI/ItemInfoPanelUI.hpp"
+#include "game/items/UI/NewItemPopupController.hpp"
+#include "game/items/UI/ResourceUIManager.hpp"
+#include "game/items/UI/ShopUIManager.hpp"
+#include "game/content/HubContent.hpp"
+#include "tests/support/GameScreenshot.hpp"
+
+namespace {
+
+using testsupport::Pixels;
+
+class ItemWindowsScreenshotTest : public testsupport::GameScreenshotTest {
+ protected:
+  ItemWindowsScreenshotTest() : GameScreenshotTest("item_window_screens") {}
+
+  void SetUp() override {
+    GameScreenshotTest::SetUp();
+    StepSeconds(1.0f);
+    inventory = game::InventoryManager::Instance();
+    ASSERT_NE(inventory, nullptr);
+    items = game::ItemDatabase::Default();
+    ASSERT_NE(items, nullptr);
+    // The tutorial that opens the item windows' buttons is not in the game yet: unlock them as the
+    // autoplay runner does, so the pictures show every control.
+    if (game::FeatureUnlockManager* registry = game::FeatureUnlockManager::Instance())
+      for (const char* id : game::HubContent::ItemWindowFeatures) registry->UnlockFeature(id);
+  }
+  const game::ItemData* Item(const char* id) {
+    const game::ItemData* item = items->GetItemByID(id);
+    EXPECT_NE(item, nullptr) << id;
+    return item;
+  }
+  // How many sampled pixels differ between two frames.
+  static int Changed(const Pixels& a, const Pixels& b) {
+    int n = 0;
+    for (int y = 0; y < a.height; y += 3)
+      for (int x = 0; x < a.width; x += 3)
+        if (!testsupport::Near(a.At(x, y), b.At(x, y), 6)) ++n;
+    return n;
+  }
+
+  game::InventoryManager* inventory = nullptr;
+  const game::ItemDatabase* items = nullptr;
+};
+
+TEST_F(ItemWindowsScreenshotTest, InventoryItemPanelConfirmAndResources) {
+  game::InventoryItemInstance* key = inventory->AddItem(Item("RiftKey_Tier1"), 3, 1);
+  key->hasKeyAffixes = true;
+  engine::Random::Seed(4);
+  key->GenerateKeyAffixes(2, 1);
+  game::InventoryItemInstance* sword = inventory->AddItem(Item("Longsword"), 4, 1);
+  inventory->AddItem(Item("ShortBow"), 2, 1);
+  inventory->AddItem(Item("KnightHelmet"), 3, 1);
+  game::ResourceManager::Instance()->AddResource(game::ResourceType::Iron_Ore, 12);
+  game::ResourceManager::Instance()->AddResource(game::ResourceType::Mystic_Herb, 3);
+  Pixels hub = screen->Capture("", 1);
+
+  inventory->ToggleInventory();
+  ASSERT_TRUE(inventory->isInventoryOpen);
+  Pixels window = screen->Capture("inventory_window.png", 3);
+  EXPECT_GT(Changed(hub, window), 20000) << "the window covers the hub";
+  EXPECT_GE(inventory->characterPreviewUpdaterInstance->framesRendered(), 1) << "the hero's picture was drawn";
+
+  game::ItemInfoPanelUI* panel = game::ItemInfoPanelUI::Instance();
+  panel->Show(sword, false);
+  Pixels swordShot = screen->Capture("item_panel_sword.png", 2);
+  EXPECT_GT(Changed(window, swordShot), 5000);
+  EXPECT_NE(panel->itemStatsText->text.find("<color=green>(+"), std::string::npos) << panel->itemStatsText->text;
+
+  panel->Show(key, false);
+  screen->Capture("item_panel_key.png", 2);
+  EXPECT_NE(panel->itemStatsText->text.find("Positive Affixes"), std::string::npos);
+
+  panel->Hide();
+  game::ConfirmDropPanelUI* confirm = game::ConfirmDropPanelUI::Instance();
+  ASSERT_NE(confirm, nullptr);
+  std::shared_ptr<game::InventoryItemInstance> owned = inventory->FindOwned(key);
+  confirm->ShowPanel(owned, "The item <color=yellow>'" + key->GetDisplayName() +
+                                "'</color> will be destroyed permanently.\nAre you sure?",
+                     [] {});
+  Pixels confirmShot = screen->Capture("confirm_drop.png", 2);
+  EXPECT_GT(Changed(window, confirmShot), 3000);
+  confirm->OnCancelPressed();
+
+  game::ResourceUIManager::Instance()->ToggleResourcesPanel();
+  Pixels resources = screen->Capture("resource_panel.png", 2);
+  EXPECT_GT(Changed(window, resources), 5000);
+}
+
+TEST_F(ItemWindowsScreenshotTest, ShopWithASoldOutOfferAndThePopupOfARareSword) {
+  game::ShopManager* shop = game::ShopManager::Instance();
+  ASSERT_NE(shop, nullptr);
+  StepSeconds(1.0f);
+  ASSERT_TRUE(shop->isShopLogicInitialized);
+  ASSERT_EQ(shop->GetCurrentShopItemsSO().size(), 3u);
+  game::Vault::PlusGold(900);
+  game::ShopUIManager* ui = game::ShopUIManager::Instance();
+  ASSERT_NE(ui, nullptr);
+  ui->OpenShop();
+  // The cheapest fixed offer is bought, so one slot shows as sold out.
+  const game::ShopItemData* cheapest = nullptr;
+  for (const game::ShopItemData* o : shop->GetCurrentShopItemsSO())
+    if (o->itemType != game::ShopItemType::DynamicEquipmentSlot && (!cheapest || o->price < cheapest->price)) cheapest = o;
+  if (!cheapest) cheapest = shop->GetCurrentShopItemsSO().front();
+  ASSERT_TRUE(shop->TryPurchaseItem(cheapest->shopItemID));
+  if (game::NewItemPopupController* popup = game::NewItemPopupController::Instance()) popup->ClosePopup();
+  ui->UpdateShopDisplay();
+  Pixels shopShot = screen->Capture("shop_window.png", 2);
+  ASSERT_FALSE(shopShot.IsBlank());
+  EXPECT_EQ(ui->refreshTimerText->text.rfind("Refresh in: 0", 0), 0u) << ui->refreshTimerText->text;
+  ui->CloseShop();
+
+  game::NewItemPopupController* popup = game::NewItemPopupController::Instance();
+  ASSERT_NE(popup, nullptr);
+  // A rare blade of the sword category.
+  game::InventoryItemInstance* rare = inventory->AddItem(Item("BattleAxe"), 7, 1);
+  popup->ShowNewItem(rare);
+  Pixels popupShot = screen->Capture("new_item_popup.png", 30);
+  ASSERT_FALSE(popupShot.IsBlank());
+  EXPECT_EQ(popup->titleText->text, "NEW ITEM!");
+  EXPECT_EQ(popup->descriptionOrLevelText->text, "Level: 7\nWEAPON - SWORD\nRarity: <color=#0000FF>Rare</color>");
+}
+
+}  // namespace
