@@ -1,5 +1,8 @@
 #include "game/content/HubContent.hpp"
 
+#include "game/content/TutorialContent.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
+
 #include <string>
 
 #include "engine/core/World.hpp"
@@ -15,7 +18,9 @@
 #include "game/characters/CharacterRig.hpp"
 #include "game/characters/PlayerSkills/UI/PlayerSkillsPanelUI.hpp"
 #include "game/content/SceneHero.hpp"
+#include "game/content/TutorialContent.hpp"
 #include "game/core/Managers/NotificationManager.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 #include "game/world/Buildings.hpp"
 #include "game/world/DevelopmentUnlocks.hpp"
 #include "game/world/LevelManager.hpp"
@@ -95,6 +100,7 @@ engine::GameObject* Control(engine::World& world, engine::Transform* canvas, con
   engine::Button* button =
       UiKit::MakeButton(world, name, canvas, {0.5f, 0}, {0, 150}, {340, 76}, label, "Primary");
   button->gameObject().SetActive(false);
+  TutorialTargetableElement::Tag(button->gameObject(), name);
   return &button->gameObject();
 }
 
@@ -166,6 +172,7 @@ void HubContent::BuildHubTown(engine::World& world) {
 
   auto* levels = world.CreateObject("LevelManager")->AddComponent<LevelManager>();
   ModeSelectWindow::Build(world, levels);
+  TutorialContent::BuildHubGuide(world);
 
   if (DevelopmentUnlocks::Active()) {
     auto* unlocks = world.CreateObject("DevelopmentUnlocks")->AddComponent<DevelopmentUnlocks>();

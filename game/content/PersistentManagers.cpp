@@ -1,15 +1,19 @@
 #include "game/content/PersistentManagers.hpp"
 
+#include "engine/core/DataAssets.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/PhysicsModule.hpp"
 #include "engine/platform/GameServicesModule.hpp"
-#include "game/content/LoadingScreen.hpp"
-#include "game/characters/UI/HudLayout.hpp"
 #include "game/characters/PlayerSkills/PlayerSkillsManager.hpp"
 #include "game/allies/AllyProgressionManager.hpp"
 #include "game/allies/SummonCommandManager.hpp"
 #include "game/characters/TalentSystem/TalentManager.hpp"
+#include "game/characters/UI/HudLayout.hpp"
+#include "game/content/LoadingScreen.hpp"
 #include "game/content/SoundLibrary.hpp"
+#include "game/content/TutorialContent.hpp"
 #include "game/core/Analytics/AnalyticsInitializer.hpp"
 #include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
@@ -19,9 +23,6 @@
 #include "game/core/Managers/LeaderboardManager.hpp"
 #include "game/core/Managers/NotificationInitializer.hpp"
 #include "game/core/Vault.hpp"
-#include "engine/core/DataAssets.hpp"
-#include "engine/core/Log.hpp"
-#include "engine/core/Templates.hpp"
 #include "game/items/Data/ItemDatabase.hpp"
 #include "game/items/Data/ResourceDatabase.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
@@ -114,6 +115,8 @@ void PersistentManagers::Build(engine::World& world) {
   if (!SummonCommandManager::instance()) SummonCommandManager::CreatePersistent(world);
   if (!PlayerSkillsManager::Instance()) Persistent(world, "PlayerSkillsManager")->AddComponent<PlayerSkillsManager>();
   HudLayout::Build(world);  // the battle HUD and joystick; built once, kept across loads
+
+  TutorialContent::BuildPersistent(world);  // before the loader, which the tutorial gates
 
   // The loader is kept for the run: it also saves when the app is paused or closed, in any scene.
   if (!VoziDAZ::isInitialized && !VoziDAZLoader::isLoadingData && !world.FindFirst<VoziDAZLoader>(true)) {

@@ -364,7 +364,7 @@ TutorialManager* GameManager::Tutorial() {
 
 bool GameManager::IsBattleTutorialCompleted() {
   FeatureUnlockManager* features = nullptr;
-  if (TutorialManager* t = Tutorial()) features = t->featureUnlockManager;
+  if (TutorialManager* t = Tutorial()) features = t->featureUnlockManager.Get();
   if (!features) features = FeatureUnlockManager::Instance();
   return features && features->IsFeatureUnlocked(kBattleTutorialFeature);
 }

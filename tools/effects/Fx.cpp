@@ -723,6 +723,15 @@ std::vector<Effect> Markers() {
     img.Set(2, 3, Hex("#ffffe0"));
     img.Set(3, 3, Hex("#ffffe0"));
   }));
+  v.push_back(Still(
+      "Effects/WaypointIndicator", 12, 14,
+      [](Image& img) {
+        // A gold marker pointing down at the place the tutorial sends the hero to.
+        FillPolygon(img, {{1, 1}, {11, 1}, {11, 6}, {6, 13}, {1, 6}}, Hex("#ffd040"));
+        FillPolygon(img, {{3, 3}, {9, 3}, {9, 6}, {6, 10}, {3, 6}}, Hex("#fff4b0"));
+        Outline(img, Ink());
+      },
+      "the tutorial's marker over the place to walk to; points down"));
   v.push_back(Still("Sprites/Circle", 32, 32, [](Image& img) {
     for (int y = 0; y < 32; ++y)
       for (int x = 0; x < 32; ++x) {

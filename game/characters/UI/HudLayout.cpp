@@ -15,6 +15,7 @@
 #include "game/characters/Player/JoysctickDirection.hpp"
 #include "game/characters/Player/PlayerInteraction.hpp"
 #include "game/characters/UI/CanvasScript.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 
 namespace game {
 
@@ -144,6 +145,7 @@ CanvasScript* HudLayout::Build(World& world) {
 
   // ---- movement stick (bottom left)
   RectTransform* stickBase = Box(world, root, "Joystick", {0, 0}, {0.5f, 0.5f}, {170, 170}, {224, 224});
+  TutorialTargetableElement::Tag(stickBase->gameObject(), "Joystick");
   AddImage(stickBase, "UI/JoystickBase", Image::Type::Simple, true);
   RectTransform* knob = Box(world, stickBase, "Handle", {0.5f, 0.5f}, {0.5f, 0.5f}, {0, 0}, {96, 96});
   AddImage(knob, "UI/JoystickKnob", Image::Type::Simple);

@@ -14,6 +14,7 @@
 #include "game/characters/Abilities/AbilityCooldowns.hpp"
 #include "game/characters/Abilities/AbilityUIManager.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 
 namespace game {
 
@@ -80,6 +81,7 @@ AbilityUIManager* SkillButtonsLayout::Build(World& world) {
                               {kAttackSize, kAttackSize});
   Frame(attack);
   auto* attackButton = attack->gameObject().AddComponent<Button>();
+  TutorialTargetableElement::Tag(attack->gameObject(), "BasicAttackButton");
   attackButton->onClick.AddListener([ref] {
     if (AbilityUIManager* m = ref.Get()) m->OnBasicAttackButtonClicked();
   });

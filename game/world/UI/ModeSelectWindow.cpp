@@ -11,6 +11,7 @@
 #include "engine/ui/Text.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
 #include "game/art/UiKit.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 #include "game/world/LevelManager.hpp"
 #include "game/world/UI/KeyListItemUI.hpp"
 #include "game/world/UI/ModeSelectUI.hpp"
@@ -210,6 +211,14 @@ ModeSelectUI* ModeSelectWindow::Build(engine::World& world, LevelManager* levelM
     });
   }
   Bind(ui->startArenaButton.Get(), ui, &ModeSelectUI::StartSelectedLevel);
+
+  // The names the tutorial's pointer and bubbles use.
+  TutorialTargetableElement::Tag(ui->buttonExpedition->gameObject(), "ModeSelect_Expedition");
+  TutorialTargetableElement::Tag(ui->buttonArena->gameObject(), "ModeSelect_Arena");
+  TutorialTargetableElement::Tag(ui->buttonRift->gameObject(), "ModeSelect_Rift");
+  TutorialTargetableElement::Tag(ui->buttonStartExpedition->gameObject(), "ModeSelect_StartExpedition");
+  TutorialTargetableElement::Tag(ui->startArenaButton->gameObject(), "ModeSelect_StartArena");
+  TutorialTargetableElement::Tag(ui->buttonCloseSelectMode->gameObject(), "ModeSelect_Close");
 
   root.SetActive(true);
   return ui;

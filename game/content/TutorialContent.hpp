@@ -1,0 +1,35 @@
+#pragma once
+// The tutorial's scene content: the run-long tutorial (its engine and its own canvas with the
+// message window, bubble, pointer, dimmer and spotlight container), the firefly and indicator
+// templates, and the hub's firefly guide and waypoints at the portal and the building doors.
+#include "game/quests/QuestTutorialSystem/TutorialData.hpp"
+
+namespace engine {
+class World;
+}
+
+namespace game {
+
+class TutorialManager;
+
+class TutorialContent {
+ public:
+  // Whether a player's game runs the tutorial. While off, no tutorial is built, so the game
+  // manager's tutorial calls find none and the development unlocks stay as they are.
+  static constexpr bool RunsForPlayers = false;
+
+  static constexpr int CanvasSortingOrder = 300;
+  static constexpr const char* IndicatorTemplatePath = "Prefabs/Tutorial/WaypointIndicator";
+
+  // Called by the persistent managers before the loader: builds the tutorial when it runs for
+  // players and none exists yet.
+  static void BuildPersistent(engine::World& world);
+  // Builds the tutorial (engine, canvas, templates) unless one exists; returns the engine. Given
+  // steps take the place of the authored ones (tests use small scripts).
+  static TutorialManager* Build(engine::World& world, TutorialStepList steps = {});
+  static void RegisterTemplates();
+  // The hub's guide and waypoints ("Portal" and one per building door).
+  static void BuildHubGuide(engine::World& world);
+};
+
+}  // namespace game
