@@ -8,12 +8,15 @@
 #include "game/items/Inventory/InventoryItemInstance.hpp"
 #include "game/items/UI/ItemInfoPanelUI.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 
 namespace game {
 
 void InventorySlotTutorialLinker::SetAssociatedItemID(const std::string& itemID) {
   associatedItemID = itemID;
   tutorialID = itemID.empty() ? std::string() : IdPrefix + itemID;
+  // The slot's target for the tutorial's pointer, registered again under its new id.
+  if (!itemID.empty()) TutorialTargetableElement::Tag(gameObject(), tutorialID)->AssociatedItemID = itemID;
 }
 
 void InventorySlotUI::Awake() {

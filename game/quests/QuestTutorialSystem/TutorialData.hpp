@@ -78,8 +78,12 @@ struct TutorialAction {
 };
 
 struct TutorialStepData {
-  std::string assetName;  // the asset's name, reported beside the id
+  // The id and the two save flags first: the save gate's callers make steps of just these.
+  explicit TutorialStepData(std::string id = {}, bool checkpoint = false, bool continuous = false)
+      : stepID(std::move(id)), isCheckpoint(checkpoint), continuouslySaveProgress(continuous) {}
+
   std::string stepID;
+  std::string assetName;  // the asset's name, reported beside the id
   std::vector<std::string> tutorialMessages;
   std::vector<TutorialAction> onStepStartActions;
   std::string questIDToStart;

@@ -1,7 +1,10 @@
 #include "game/quests/QuestTutorialSystem/TutorialLinks.hpp"
 
 #include "engine/core/World.hpp"
+#include "game/items/Data/ItemData.hpp"
+#include "game/items/Inventory/InventoryItemInstance.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
+#include "game/items/UI/InventorySlotUI.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
 
 namespace game {
@@ -26,6 +29,12 @@ void TutorialLinks::SaveAllyProgression() {}
 void TutorialLinks::SaveInventoryData() {
   if (InventoryManager* inventory = InventoryManager::Instance()) inventory->SaveInventoryData();
 }
-void TutorialLinks::ApplyInventoryLockToSlots(engine::World&, bool, const std::string&) {}
+void TutorialLinks::ApplyInventoryLockToSlots(engine::World& world, bool locked, const std::string& allowedItemID) {
+  for (InventorySlotUI* slot : world.FindAll<InventorySlotUI>(true)) {
+    const InventoryItemInstance* item = slot->RepresentedItemInstance().get();
+    const std::string id = item && item->itemTypeData ? item->itemTypeData->itemID : std::string("N/A");
+    slot->SetSlotInteractable(!locked || (!id.empty() && id != "N/A" && id == allowedItemID));
+  }
+}
 
 }  // namespace game

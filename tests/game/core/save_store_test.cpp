@@ -76,10 +76,7 @@ TEST_F(SaveStoreTest, SaveGates) {
   };
   Expose::Set(tm);
   tm->isTutorialActive = true;
-  game::TutorialStepData plain, checkpoint;
-  plain.stepID = "STEP_1";
-  checkpoint.stepID = "STEP_2";
-  checkpoint.isCheckpoint = true;
+  game::TutorialStepData plain{"STEP_1", false, false}, checkpoint{"STEP_2", true, false};
   tm->currentTutorialStep = &plain;
   EXPECT_FALSE(VoziDAZ::Save(true));
   tm->currentTutorialStep = &checkpoint;
