@@ -5,20 +5,37 @@
 #include "game/items/Inventory/InventoryItemInstance.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/UI/InventorySlotUI.hpp"
+#include "game/quests/QuestTutorialSystem/QuestData.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
 
 namespace game {
 
-bool TutorialLinks::IsQuestCompleted(QuestManager&, const std::string&) { return false; }
-bool TutorialLinks::IsQuestActive(QuestManager&, const std::string&) { return false; }
-bool TutorialLinks::IsObjectiveCompleted(QuestManager&, const std::string&, const std::string&) { return false; }
-void TutorialLinks::AddQuest(QuestManager&, const std::string&, bool) {}
-void TutorialLinks::ForceCompleteQuest(QuestManager&, const std::string&) {}
-void TutorialLinks::GrantInitialDailyQuests(QuestManager&) {}
-engine::EventToken TutorialLinks::SubscribeQuestCompleted(QuestManager&, std::function<void(const std::string&)>) {
-  return 0;
+bool TutorialLinks::IsQuestCompleted(QuestManager& quests, const std::string& questID) {
+  return quests.IsQuestCompleted(questID);
 }
-void TutorialLinks::UnsubscribeQuestCompleted(QuestManager&, engine::EventToken) {}
+bool TutorialLinks::IsQuestActive(QuestManager& quests, const std::string& questID) {
+  return quests.IsQuestActive(questID);
+}
+bool TutorialLinks::IsObjectiveCompleted(QuestManager& quests, const std::string& questID,
+                                         const std::string& objectiveID) {
+  return quests.IsObjectiveCompleted(questID, objectiveID);
+}
+void TutorialLinks::AddQuest(QuestManager& quests, const std::string& questID, bool suppressNotification) {
+  quests.AddQuest(questID, suppressNotification);
+}
+void TutorialLinks::ForceCompleteQuest(QuestManager& quests, const std::string& questID) {
+  quests.ForceCompleteQuest(questID);
+}
+void TutorialLinks::GrantInitialDailyQuests(QuestManager& quests) { quests.GrantInitialDailyQuests(); }
+engine::EventToken TutorialLinks::SubscribeQuestCompleted(QuestManager& quests,
+                                                          std::function<void(const std::string&)> fn) {
+  return quests.OnQuestCompleted.Add([fn = std::move(fn)](QuestData* quest) {
+    if (quest) fn(quest->questID);
+  });
+}
+void TutorialLinks::UnsubscribeQuestCompleted(QuestManager& quests, engine::EventToken token) {
+  quests.OnQuestCompleted.Remove(token);
+}
 void TutorialLinks::SaveQuestProgress(QuestManager& quests) { quests.SaveQuestProgress(); }
 
 void TutorialLinks::GrantInitialSideQuests(engine::World&) {}
