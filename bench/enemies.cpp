@@ -24,7 +24,9 @@
 #include "engine/physics/PhysicsModule.hpp"
 #include "engine/physics/Rigidbody2D.hpp"
 #include "engine/platform/PreferencesStore.hpp"
+#include "game/allies/BaseCalledMob.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
+#include "game/content/AllyTemplates.hpp"
 #include "game/content/EnemyTemplates.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/enemies/MobController.hpp"
@@ -44,9 +46,27 @@ double ThreadCpuMs() {
   return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
 }
 
-// Allies fighting beside the hero, for the mixed case; returns how many were placed. The game has
-// no ally templates yet, so this places none and the mixed case is not registered.
-int PlaceAllies(engine::World& /*world*/, engine::Vector3 /*near*/, int /*count*/) { return 0; }
+// Archer allies fighting beside the hero, for the mixed case, set up as a summon sets them up;
+// returns how many were placed. They outlive the run (a huge health), as the enemies around them.
+int PlaceAllies(engine::World& world, engine::Vector3 near, int count) {
+  game::AllyTemplates::Register();
+  engine::GameObject* hero = world.FindWithTag("Player");
+  int placed = 0;
+  for (int i = 0; i < count; ++i) {
+    const engine::Vector2 offset = engine::Random::InsideUnitCircle() * 1.5f;
+    engine::GameObject* go =
+        world.Instantiate(game::AllyTemplates::ClassPathPrefix + std::string("Archer"), near + engine::Vector3{offset.x, offset.y, 0});
+    auto* ally = go ? go->GetComponent<game::BaseCalledMob>() : nullptr;
+    if (!ally) continue;
+    ally->allyTypeId = "archer";
+    ally->maxHP = 1e9f;
+    ally->detectionRadius = 8;
+    ally->player = hero;
+    ally->ReInitialize();
+    ++placed;
+  }
+  return placed;
+}
 
 void BM_EnemyFrame(benchmark::State& state) {
   const int enemies = static_cast<int>(state.range(0));
@@ -156,6 +176,10 @@ void BM_EnemyFrame(benchmark::State& state) {
       }
     state.counters["enemies"] = live;
     state.counters["hunting"] = hunting;
+    int alliesLive = 0;
+    for (game::BaseCalledMob* ally : world.FindAll<game::BaseCalledMob>())
+      if (ally->IsAIRunning()) ++alliesLive;
+    state.counters["allies_with_ai"] = alliesLive;
   }
   if (!frameMs.empty()) {
     std::vector<double> sorted = frameMs;
@@ -177,7 +201,7 @@ void BM_EnemyFrame(benchmark::State& state) {
 void Sweep(benchmark::internal::Benchmark* b) {
   for (int staggered : {1, 0})
     for (int enemies : {10, 30, 60, 100, 150, 200}) b->Args({enemies, staggered, 0});
-  // The mixed case, once allies can be placed: b->Args({100, 1, 20});
+  b->Args({100, 1, 20});  // the mixed case: 20 archer allies beside the hero
   b->ArgNames({"enemies", "staggered", "allies"});
 }
 

@@ -44,7 +44,7 @@ void BuildAttackCommandButton(engine::World& world) {
   frame->raycastTarget = true;
   slot->gameObject().AddComponent<engine::Button>();
   const float inner = size - 24;
-  const engine::SpritePtr icon = engine::TextureCache::LoadSprite("icons/Icons/Abilities/AttackCommand");
+  const engine::SpritePtr icon = engine::TextureCache::LoadSprite("icons/Icons/AllyAbilities/AttackCommand");
   engine::Image* dim = Picture(world, &slot->transform(), "IconDim", inner);
   dim->sprite = icon;
   dim->color = engine::Color(0.35f, 0.35f, 0.4f, 1);

@@ -103,6 +103,11 @@ void AutoPlayer::Fail(const std::string& reason) {
 }
 
 void AutoPlayer::Think() {
+  if (onFrame)
+    if (std::string why = onFrame(); !why.empty()) {
+      Fail(why);
+      return;
+    }
   // A skill key is a tap: up again the frame after it went down.
   for (int i = 5; i < kKeyCount; ++i)
     if (keys_[i]) SetKey(kKeys[i], false);

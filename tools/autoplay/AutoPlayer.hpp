@@ -81,6 +81,8 @@ class AutoPlayer {
   std::function<void()> onKit;
   std::function<void(const LevelReport&)> onLevelFinished;
   std::function<void(const ArenaReport&)> onArenaFinished;
+  // Called every frame before the player thinks (the ally road); a non-empty text fails the run.
+  std::function<std::string()> onFrame;
   // Writes what the player is doing every five seconds to stderr.
   bool trace = false;
 

@@ -1,5 +1,7 @@
 // autoplay --mode expedition --levels N --seed S [--user-dir DIR]
 // autoplay --mode arena --waves N [--prepare L] --seed S [--user-dir DIR]
+// Either may add --ally CLASS: the class is unlocked once the gold suffices and summoned in battle
+// whenever a charge is ready (see AllyRoad).
 // Plays the real game headless with a scripted player from the hub through the portal and the mode
 // window into expedition levels 1 to N (one line per level), or through L expedition runs (5 by
 // default: levels 1, 2 and 3, then level 3 again) and then into an arena run that retreats after
@@ -20,14 +22,17 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.hpp"
+#include "game/allies/AllyProgressionManager.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GPSLoader/VoziDAZLoader.hpp"
 #include "tools/autoplay/Belongings.hpp"
+#include "tools/autoplay/AllyRoad.hpp"
 #include "tools/autoplay/AutoPlayer.hpp"
 #include "tools/autoplay/HeadlessGame.hpp"
 #include "tools/autoplay/ItemRoad.hpp"
@@ -44,7 +49,8 @@ int Usage(const char* message) {
                "[--verbose]\n"
                "       autoplay --mode arena --waves N (1..1000) [--prepare L (0..50)] --seed S [--user-dir DIR] "
                "[--verbose]\n"
-               "       autoplay --restart --user-dir DIR --seed S\n",
+               "       autoplay --restart --user-dir DIR --seed S\n"
+               "       either of the first two may add --ally tank|healer|archer|rogue|mage\n",
                message);
   return 2;
 }
@@ -116,6 +122,7 @@ int main(int argc, char** argv) {
   long levels = 1, waves = 0, prepare = 5, seed = 1;
   bool verbose = false, restart = false;
   std::filesystem::path userDir;
+  std::string ally;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -132,6 +139,10 @@ int main(int argc, char** argv) {
     } else if (arg == "--user-dir" && hasValue) {
       userDir = argv[++i];
       if (userDir.empty()) return Usage("--user-dir takes a folder");
+    } else if (arg == "--ally" && hasValue) {
+      ally = argv[++i];
+      if (ally != "tank" && ally != "healer" && ally != "archer" && ally != "rogue" && ally != "mage")
+        return Usage("--ally takes tank, healer, archer, rogue or mage");
     } else if (arg == "--restart") {
       restart = true;
     } else if (arg == "--verbose") {
@@ -162,6 +173,11 @@ int main(int argc, char** argv) {
   autoplay::AutoPlayer player(game, arena ? autoplay::AutoPlayer::Mode::Arena : autoplay::AutoPlayer::Mode::Expedition,
                               static_cast<int>(arena ? waves : levels), static_cast<int>(prepare));
   player.trace = verbose;
+  std::optional<autoplay::AllyRoad> allyRoad;
+  if (!ally.empty()) {
+    allyRoad.emplace(ally);
+    player.onFrame = [&] { return allyRoad->Think(game.world(), static_cast<float>(game.frames()) * autoplay::HeadlessGame::kFrameSeconds); };
+  }
   player.onKit = [] {
     std::printf("kit: %s\n", autoplay::Belongings::Read().Line().c_str());
     std::fflush(stdout);
@@ -181,10 +197,26 @@ int main(int argc, char** argv) {
                 static_cast<unsigned long long>(r.frames));
     std::fflush(stdout);
   };
-  if (!player.Run()) {
+  const bool played = player.Run();
+  if (allyRoad) std::printf("%s\n", allyRoad->Summary().c_str());
+  if (!played) {
     std::printf("autoplay failed after %llu frames: %s\n", static_cast<unsigned long long>(game.frames()),
                 player.failure().c_str());
     return 1;
+  }
+  if (allyRoad) {
+    // The class's level must be in the save on disk, not only in memory.
+    const std::string key = std::string(game::AllyProgressionManager::LevelKeyPrefix) + ally;
+    bool stored = false;
+    for (const game::SaveData& item : game::VoziDAZ::LoadLocalData().items) stored = stored || item.Key == key;
+    if (!stored) {
+      std::printf("autoplay failed: the save on disk has no \"%s\"\n", key.c_str());
+      return 1;
+    }
+    if (!allyRoad->unlocked()) {
+      std::printf("autoplay failed: the run never earned the gold to unlock the %s\n", ally.c_str());
+      return 1;
+    }
   }
   {
     const std::string had = autoplay::Belongings::Read().Line();

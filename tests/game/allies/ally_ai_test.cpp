@@ -1,6 +1,7 @@
 // The ally base's behaviour: one AI routine per ally, the leash, retreats, the attack command,
 // shots from range, the death road, and the pool.
 #include "engine/core/Time.hpp"
+#include "engine/ui/Canvas.hpp"
 #include "game/characters/ProjectileController.hpp"
 #include "game/content/AllyTemplates.hpp"
 #include "tests/game/allies/AllyFixture.hpp"
@@ -196,6 +197,7 @@ class PoolTest : public AllyAiTest {
 };
 
 TEST_F(PoolTest, UnlistedTypesEmptyQueuesAndDoubleReturns) {
+  engine::RectTransform::Create(*world, "Canvas")->gameObject().AddComponent<engine::Canvas>();
   game::AllyPoolManager* pool = MakePool({{"archer", "Prefabs/Allies/Archer", 1}, {"mage", "Prefabs/Allies/Mage", 0}});
   ASSERT_EQ(pool->pools["archer"].size(), 1u);
   EXPECT_FALSE(pool->pools["archer"].front()->activeSelf());
@@ -216,7 +218,8 @@ TEST_F(PoolTest, UnlistedTypesEmptyQueuesAndDoubleReturns) {
   // A pooled ally's health bar is hidden with it.
   auto* ally = fresh->GetComponent<game::MageCalledMob>();
   ASSERT_NE(ally, nullptr);
-  if (GameObject* bar = ally->healthBar.Get()) EXPECT_FALSE(bar->activeSelf());
+  ASSERT_TRUE(ally->healthBar);
+  EXPECT_FALSE(ally->healthBar->activeSelf());
 }
 
 TEST_F(PoolTest, OneObjectOfEachTypeIsDressedOnceShortlyAfterTheStart) {

@@ -115,6 +115,10 @@ TEST(AllyClassDataTest, TheAuthoredClassesCarryEveryAbilityByItsName) {
     EXPECT_EQ(c->GetAbilityForLevel(3)->displayName, r.second) << r.id;
     EXPECT_EQ(c->ultimateAbilityData->displayName, r.ultimate) << r.id;
     EXPECT_EQ(c->isTank, std::string(r.id) == "tank") << r.id;
+    // Pictures name generated files by their resource path.
+    for (const std::string& picture : {c->icon, c->portrait, c->GetAbilityForLevel(2)->icon,
+                                       c->GetAbilityForLevel(3)->icon, c->ultimateAbilityData->icon})
+      EXPECT_FALSE(engine::AssetPaths::Resolve(picture + ".png").empty()) << r.id << ": " << picture;
     for (const game::AbilityUpgrade& u : c->abilityUpgrades) {
       ASSERT_NE(u.abilityToUpgrade, nullptr) << r.id;
       EXPECT_GE(u.requiredLevel, 2) << r.id;

@@ -57,8 +57,12 @@ TEST_F(SummonTest, EachRefusalLeavesTheChargeAndTheScene) {
   for (const Row& r : rows) {
     game::SummonCommandManager::Reset();
     game::SummonCommandManager* summons = MakeSummons(r.charges == 0 ? 1 : 2);
-    if (r.charges == 0) ASSERT_TRUE(summons->TryConsumeCharge(1));
-    if (r.atLimit) ASSERT_NE(spawner->SpawnCalled("archer"), nullptr);
+    if (r.charges == 0) {
+      ASSERT_TRUE(summons->TryConsumeCharge(1));
+    }
+    if (r.atLimit) {
+      ASSERT_NE(spawner->SpawnCalled("archer"), nullptr);
+    }
     const int chargesBefore = summons->GetCurrentCharges();
     const size_t alliesBefore = world->FindAll<BaseCalledMob>().size();
     spawner->player = r.hero ? &hero->gameObject() : nullptr;
