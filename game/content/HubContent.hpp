@@ -21,10 +21,13 @@ class HubContent {
   // The middle of the portal's area.
   static constexpr float PortalX = 17.5f, PortalY = 16.6f;
 
-  // The item windows' gates (inventory button and close, item panel close, drop, sell).
+  // The item windows' gates (inventory button and close, item panel close, drop, sell, the forge's
+  // tab, categories and close).
   static constexpr const char* ItemWindowFeatures[] = {"InventoryButtonFeature", "InventoryCanCloseFeature",
                                                        "ItemInfoPanelCanCloseFeature", "DropButtonFeature",
-                                                       "SellButtonFeature"};
+                                                       "SellButtonFeature", "CraftingUI_CraftTab",
+                                                       "CraftingUI_WeaponCategory", "CraftingUI_ArmorCategory",
+                                                       "CraftingUI_CloseButton"};
 
   static void BuildHubTown(engine::World& world);
 };

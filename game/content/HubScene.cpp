@@ -16,6 +16,7 @@
 #include "game/art/WorldArt.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/content/HubContent.hpp"
+#include "game/items/UI/CraftingWindow.hpp"
 #include "game/items/UI/InventoryWindow.hpp"
 #include "game/items/UI/ShopWindow.hpp"
 #include "game/world/Buildings.hpp"
@@ -93,6 +94,7 @@ void HubScene::Build(engine::World& world) {
   SkillsWindow::Build(world);
   InventoryWindow::BuildSceneButton(world, false);
   ShopWindow::Build(world);
+  CraftingWindow::Build(world);
 }
 
 }  // namespace game

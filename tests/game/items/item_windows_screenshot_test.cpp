@@ -17,6 +17,8 @@
 #include "game/items/Shop/ShopManager.hpp"
 #include "game/items/UI/CharacterPreviewUpdater.hpp"
 #include "game/items/UI/ConfirmDropPanelUI.hpp"
+#include "game/items/UI/CraftingUIController.hpp"
+#include "game/items/UI/CraftingWindow.hpp"
 #include "game/items/UI/ItemInfoPanelUI.hpp"
 #include "game/items/UI/NewItemPopupController.hpp"
 #include "game/items/UI/ResourceUIManager.hpp"
@@ -140,4 +142,22 @@ TEST_F(ItemWindowsScreenshotTest, ShopWithASoldOutOfferAndThePopupOfARareSword) 
   EXPECT_EQ(popup->descriptionOrLevelText->text, "Level: 7\nWEAPON - SWORD\nRarity: <color=#0000FF>Rare</color>");
 }
 
+TEST_F(ItemWindowsScreenshotTest, TheForgeWithARareBowAtLevelFive) {
+  game::CraftingUIController* forge = game::CraftingUIController::Instance();
+  ASSERT_NE(forge, nullptr);
+  game::CharacterControls::currentLevel = 5;
+  game::ResourceManager::Instance()->AddResource(game::ResourceType::Steel_Bar, 9);
+  game::ResourceManager::Instance()->AddResource(game::ResourceType::Mithril_Ore, 2);
+  Pixels hub = screen->Capture("", 1);
+  ASSERT_TRUE(game::CraftingWindow::Open());
+  forge->SelectCategory(true);
+  forge->SelectWeaponType(game::WeaponCategory::Bow);
+  forge->SelectRarity(game::Rarity::Rare);
+  Pixels shot = screen->Capture("forge_rare_bow.png", 2);
+  EXPECT_GT(Changed(hub, shot), 20000);
+  EXPECT_EQ(forge->weaponResultInfoText->text, "TYPE: Weapon (Bow)\\nRARITY: Rare\\nLEVEL: 3-6");
+  EXPECT_EQ(forge->spawnedResourceUIItems.size(), 3u);
+}
+
 }  // namespace
+
