@@ -22,12 +22,12 @@ class HubContent {
   static constexpr float PortalX = 17.5f, PortalY = 16.6f;
 
   // The item windows' gates (inventory button and close, item panel close, drop, sell, the forge's
-  // tab, categories and close).
+  // tab, categories and close, the key window's close).
   static constexpr const char* ItemWindowFeatures[] = {"InventoryButtonFeature", "InventoryCanCloseFeature",
                                                        "ItemInfoPanelCanCloseFeature", "DropButtonFeature",
                                                        "SellButtonFeature", "CraftingUI_CraftTab",
                                                        "CraftingUI_WeaponCategory", "CraftingUI_ArmorCategory",
-                                                       "CraftingUI_CloseButton"};
+                                                       "CraftingUI_CloseButton", "KeyCraftingCanClose"};
 
   static void BuildHubTown(engine::World& world);
 };

@@ -18,6 +18,7 @@
 #include "game/content/HubContent.hpp"
 #include "game/items/UI/CraftingWindow.hpp"
 #include "game/items/UI/InventoryWindow.hpp"
+#include "game/items/UI/KeyCraftingWindow.hpp"
 #include "game/items/UI/ShopWindow.hpp"
 #include "game/world/Buildings.hpp"
 
@@ -95,6 +96,7 @@ void HubScene::Build(engine::World& world) {
   InventoryWindow::BuildSceneButton(world, false);
   ShopWindow::Build(world);
   CraftingWindow::Build(world);
+  KeyCraftingWindow::Build(world);
 }
 
 }  // namespace game

@@ -20,6 +20,7 @@
 #include "game/items/UI/CraftingUIController.hpp"
 #include "game/items/UI/CraftingWindow.hpp"
 #include "game/items/UI/ItemInfoPanelUI.hpp"
+#include "game/items/UI/KeyCraftingUIController.hpp"
 #include "game/items/UI/NewItemPopupController.hpp"
 #include "game/items/UI/ResourceUIManager.hpp"
 #include "game/items/UI/ShopUIManager.hpp"
@@ -157,6 +158,19 @@ TEST_F(ItemWindowsScreenshotTest, TheForgeWithARareBowAtLevelFive) {
   EXPECT_GT(Changed(hub, shot), 20000);
   EXPECT_EQ(forge->weaponResultInfoText->text, "TYPE: Weapon (Bow)\\nRARITY: Rare\\nLEVEL: 3-6");
   EXPECT_EQ(forge->spawnedResourceUIItems.size(), 3u);
+}
+
+TEST_F(ItemWindowsScreenshotTest, TheKeyWindowWithItsTiers) {
+  game::KeyCraftingUIController* keys = game::KeyCraftingUIController::Instance();
+  ASSERT_NE(keys, nullptr);
+  game::CharacterControls::currentLevel = 9;
+  game::ResourceManager::Instance()->AddResource(game::ResourceType::Iron_Ore, 6);
+  Pixels hub = screen->Capture("", 1);
+  keys->OpenPanel();
+  Pixels shot = screen->Capture("key_window.png", 2);
+  EXPECT_GT(Changed(hub, shot), 20000);
+  EXPECT_EQ(keys->TierLabels().size(), 3u) << "a level-9 hero sees the first three tiers";
+  EXPECT_EQ(keys->keyLevelRangeText->text, "Level: 1-5");
 }
 
 }  // namespace
