@@ -446,7 +446,8 @@ engine::Button* InventoryWindow::MakeInventoryButton(engine::World& world, engin
 
 engine::Button* InventoryWindow::BuildSceneButton(engine::World& world, bool battle) {
   engine::Canvas* canvas = UiKit::MakeCanvas(world, "InventoryButtonCanvas", 115);
-  return battle ? MakeInventoryButton(world, &canvas->transform(), 16, -112, 0, 1)
+  // In battle below the place of the arena panel, which would otherwise cover it.
+  return battle ? MakeInventoryButton(world, &canvas->transform(), 16, -292, 0, 1)
                 : MakeInventoryButton(world, &canvas->transform(), -16, -84, 1, 1);
 }
 

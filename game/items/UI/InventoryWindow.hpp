@@ -28,7 +28,7 @@ class InventoryWindow {
   static engine::Button* MakeInventoryButton(engine::World& world, engine::Transform* parent, float x, float y,
                                              float anchorX, float anchorY);
   // The scene's own canvas with its inventory button: the hub puts it under the settings button,
-  // the battle under the level badge.
+  // the battle on the left below the arena panel's place.
   static engine::Button* BuildSceneButton(engine::World& world, bool battle);
   static void RegisterTemplates();
 };
