@@ -27,6 +27,7 @@
 #include "game/allies/BaseCalledMob.hpp"
 #include "game/characters/Player/PlayerSpawn.hpp"
 #include "game/content/AllyTemplates.hpp"
+#include "game/content/EffectTemplates.hpp"
 #include "game/content/EnemyTemplates.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/enemies/MobController.hpp"
@@ -50,6 +51,11 @@ double ThreadCpuMs() {
 // returns how many were placed. They outlive the run (a huge health), as the enemies around them.
 int PlaceAllies(engine::World& world, engine::Vector3 near, int count) {
   game::AllyTemplates::Register();
+  game::EffectTemplates::Register();  // the hit sparks and shots the fight makes, as in play
+  // The enemies outlive the allies' shots, so the case keeps the 100 enemies of the plain one.
+  for (auto& ref : game::MobSpawner::spawnedMobs)
+    if (ref)
+      if (auto* mob = ref->GetComponent<game::MobController>()) mob->maxHP = mob->hp = 1e9f;
   engine::GameObject* hero = world.FindWithTag("Player");
   int placed = 0;
   for (int i = 0; i < count; ++i) {

@@ -11,6 +11,8 @@
 #include "engine/ui/UiSkin.hpp"
 #include "game/allies/Allies/AllyClassData.hpp"
 #include "game/allies/SummonCommandManager.hpp"
+#include "game/allies/UI/CallMobsUI.hpp"
+#include "engine/core/Format.hpp"
 #include "game/art/UiKit.hpp"
 #include "game/content/AllyTemplates.hpp"
 #include "game/enemies/MobSpawner.hpp"
@@ -61,6 +63,68 @@ void BuildAttackCommandButton(engine::World& world) {
   root->gameObject().SetActive(true);
 }
 
+// The summon block: a row of five class buttons above the joystick, each with its count under it,
+// the total and the charges above the row, and the charge being regenerated as a bar with its
+// countdown.
+void BuildSummonBlock(engine::World& world, MobSpawner& spawner) {
+  RectTransform* root = RectTransform::Create(world, "SummonCanvas");
+  root->gameObject().SetActive(false);
+  root->gameObject().AddComponent<engine::Canvas>()->sortingOrder = kCanvasOrder;
+  RectTransform* block = UiKit::Place(world, "SummonBlock", &root->transform(), {0, 0},
+                                      {AllyBattleContent::SummonBlockLeft, AllyBattleContent::SummonBlockBottom},
+                                      {5 * AllyBattleContent::SummonButtonSpacing, 144});
+  // A dark veil keeps the light texts readable on snow and sand.
+  UiKit::Tint(*UiKit::Fill(world, "Backdrop", &block->transform()), engine::Color(0.05f, 0.06f, 0.1f, 0.55f))
+      ->raycastTarget = false;
+  auto* ui = block->gameObject().AddComponent<CallMobsUI>();
+  engine::Ref<MobSpawner> summoner = &spawner;
+  const float size = AllyBattleContent::SummonButtonSize;
+  int index = 0;
+  for (const char* id : AllyBattleContent::SummonOrder) {
+    const std::string name = engine::FirstCharUpper(id);
+    RectTransform* slot = UiKit::Place(world, "Object" + name, &block->transform(), {0, 0},
+                                       {index * AllyBattleContent::SummonButtonSpacing, 0},
+                                       {AllyBattleContent::SummonButtonSpacing, size + 26});
+    RectTransform* face = UiKit::Place(world, CallMobsUI::ButtonChild, &slot->transform(), {0.5f, 1}, {0, 0}, {size, size});
+    auto* frame = face->gameObject().AddComponent<engine::Image>();
+    frame->sprite = engine::UiSkin::Get("UI/SkillButton");
+    frame->pixelsPerUnitMultiplier = kSkinScale;
+    frame->raycastTarget = true;
+    auto* button = face->gameObject().AddComponent<engine::Button>();
+    const std::string allyId = id;
+    button->onClick.AddListener([summoner, allyId] {
+      if (MobSpawner* s = summoner.Get()) s->SpawnCalled(allyId);
+    });
+    engine::Image* icon = Picture(world, &face->transform(), "Icon", size - 18);
+    icon->sprite = engine::TextureCache::LoadSprite(std::string("icons/Icons/Allies/") + id);
+    RectTransform* count = UiKit::Place(world, CallMobsUI::CountTextChild, &slot->transform(), {0.5f, 0}, {0, 0},
+                                        {AllyBattleContent::SummonButtonSpacing, 24});
+    UiKit::Label(*count, "0/1", 20)->raycastTarget = false;
+    if (allyId == "tank") ui->ObjectTank = &slot->gameObject();
+    if (allyId == "mage") ui->ObjectMage = &slot->gameObject();
+    if (allyId == "archer") ui->ObjectArcher = &slot->gameObject();
+    if (allyId == "healer") ui->ObjectHealer = &slot->gameObject();
+    if (allyId == "rogue") ui->ObjectRogue = &slot->gameObject();
+    ++index;
+  }
+  RectTransform* total = UiKit::Place(world, "SummonedAllies", &block->transform(), {0, 1}, {8, -4}, {220, 24});
+  ui->textCountAllies = UiKit::Label(*total, "Summoned Allies: -/-", 20, engine::TextAnchor::MiddleLeft);
+  RectTransform* charges = UiKit::Place(world, "SummonCharges", &block->transform(), {1, 1}, {-8, -4}, {150, 24});
+  ui->textSummonCharges = UiKit::Label(*charges, "Charges: -/-", 20, engine::TextAnchor::MiddleRight);
+  RectTransform* bar = UiKit::Place(world, "ChargeBar", &block->transform(), {0, 1}, {8, -36}, {5 * AllyBattleContent::SummonButtonSpacing - 70, 12});
+  UiKit::SkinImage(*bar, "UI/BarBack")->raycastTarget = false;
+  RectTransform* fill = UiKit::Fill(world, "ChargeFill", &bar->transform());
+  engine::Image* fillImage = UiKit::SkinImage(*fill, "UI/BarFillProgress");
+  fillImage->type = engine::Image::Type::Filled;
+  fillImage->fillMethod = engine::Image::FillMethod::Horizontal;
+  fillImage->raycastTarget = false;
+  ui->chargeFillIndicator = fillImage;
+  RectTransform* timer = UiKit::Place(world, "ChargeTimer", &block->transform(), {1, 1}, {-8, -30}, {50, 24});
+  ui->chargeTimerText = UiKit::Label(*timer, "", 20, engine::TextAnchor::MiddleRight);
+  ui->chargeTimerText->raycastTarget = false;
+  root->gameObject().SetActive(true);
+}
+
 }  // namespace
 
 void AllyBattleContent::Build(engine::World& world, MobSpawner& spawner) {
@@ -68,6 +132,7 @@ void AllyBattleContent::Build(engine::World& world, MobSpawner& spawner) {
   spawner.allyDatabase = AllyDatabase::Default();
   spawner.allySpawnEffect = AllyTemplates::SpawnAllyPath;
   BuildAttackCommandButton(world);
+  BuildSummonBlock(world, spawner);
 }
 
 }  // namespace game

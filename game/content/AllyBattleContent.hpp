@@ -14,6 +14,12 @@ class AllyBattleContent {
   static constexpr float CommandButtonSize = 104;
   static constexpr float CommandButtonRight = 236;
   static constexpr float CommandButtonBottom = 250;
+  // The summon block: a row of class buttons above the joystick, in the summon order.
+  static constexpr const char* SummonOrder[] = {"tank", "healer", "archer", "rogue", "mage"};
+  static constexpr float SummonButtonSize = 64;
+  static constexpr float SummonButtonSpacing = 76;
+  static constexpr float SummonBlockLeft = 24;
+  static constexpr float SummonBlockBottom = 300;
 
   static void Build(engine::World& world, MobSpawner& spawner);
 };

@@ -8,6 +8,8 @@
 #include "game/allies/ArcherCalledMob.hpp"
 #include "game/allies/MageCalledMob.hpp"
 #include "game/allies/SummonCommandManager.hpp"
+#include "game/allies/UI/CallMobsUI.hpp"
+#include "engine/ui/Button.hpp"
 #include "game/characters/ProjectileController.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/Vault.hpp"
@@ -17,6 +19,15 @@
 namespace autoplay {
 
 namespace {
+
+engine::Button* ButtonOf(const game::CallMobsUI& block, const std::string& id) {
+  if (id == "tank") return block.buttonTank.Get();
+  if (id == "healer") return block.buttonHealer.Get();
+  if (id == "archer") return block.buttonArcher.Get();
+  if (id == "rogue") return block.buttonRogue.Get();
+  if (id == "mage") return block.buttonMage.Get();
+  return nullptr;
+}
 
 int ShotsOf(const game::BaseCalledMob* ally) {
   if (auto* archer = dynamic_cast<const game::ArcherCalledMob*>(ally)) return archer->shotsReleased;
@@ -56,16 +67,21 @@ std::string AllyRoad::ThinkBattle(engine::World& world, float seconds) {
   game::MobSpawner* spawner = world.FindFirst<game::MobSpawner>();
   if (!progression || !summons || !spawner || progression->GetAllyLevel(allyId_) <= 0) return {};
   unlocked_ = true;
-  // The summon the battle's button will make, whenever a charge is ready and the class has room.
-  const game::AllyClassData* data =
-      progression->AllyDatabasePublicGetter() ? progression->AllyDatabasePublicGetter()->GetAllyDataById(allyId_) : nullptr;
-  if (data && summons->GetCurrentCharges() >= data->summonCost &&
-      summons->CountActiveSummonsOfType(allyId_) < progression->GetMaxSummonCount(allyId_) &&
-      summons->GetActiveSummonCount() < summons->GetMaxMobs())
-    if (game::BaseCalledMob* ally = spawner->SpawnCalled(allyId_)) {
+  // The summon button of the class, whenever it is enabled (a charge ready, room in the class and
+  // under the cap); a press must bring a new ally.
+  if (game::CallMobsUI* block = world.FindFirst<game::CallMobsUI>()) {
+    engine::Button* button = ButtonOf(*block, allyId_);
+    if (button && button->isActiveAndEnabled() && button->IsInteractable()) {
+      const std::vector<engine::Ref<game::BaseCalledMob>> before = summons->activeSummons;
+      button->Press();
+      game::BaseCalledMob* made = nullptr;
+      for (const auto& ref : summons->activeSummons)
+        if (ref && std::find(before.begin(), before.end(), ref) == before.end()) made = ref.Get();
+      if (!made) return "the " + allyId_ + " summon button was pressed and summoned nothing";
       ++summons_;
-      watched_.push_back({ally});
+      watched_.push_back({made});
     }
+  }
 
   CountKills(world);
   std::erase_if(watched_, [](const Watch& w) { return !w.ally || w.ally->preDeath; });

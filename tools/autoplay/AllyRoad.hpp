@@ -1,9 +1,9 @@
 #pragma once
 // The allies' part of an autoplay run (`--ally CLASS`): in the hub, once the gold suffices, it
 // unlocks the class through the progression's unlock (the operation the Barracks' details window
-// calls); in battle it summons whenever a charge is ready and watches the summoned allies. It fails
-// the run when an ally with an enemy in shooting range has not shot for 20 s or strays beyond its
-// leash for 3 s.
+// calls); in battle it presses the class's summon button whenever it is enabled and watches the
+// summoned allies. It fails the run when a press summons nothing, an ally with an enemy in
+// shooting range has not shot for 20 s, or one strays beyond its leash for 3 s.
 #include <map>
 #include <string>
 #include <vector>
