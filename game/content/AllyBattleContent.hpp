@@ -18,7 +18,7 @@ class AllyBattleContent {
   static constexpr const char* SummonOrder[] = {"tank", "healer", "archer", "rogue", "mage"};
   static constexpr float SummonButtonSize = 64;
   static constexpr float SummonButtonSpacing = 76;
-  static constexpr float SummonBlockLeft = 24;
+  static constexpr float SummonBlockLeft = 120;  // right of the inventory button
   static constexpr float SummonBlockBottom = 300;
 
   static void Build(engine::World& world, MobSpawner& spawner);
