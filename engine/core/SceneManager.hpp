@@ -43,6 +43,8 @@ class SceneManager {
 
   const std::string& ActiveSceneName() const { return active_; }
   bool IsLoading() const { return static_cast<bool>(pending_); }
+  // A load of either kind is on its way: the scene's objects may go at the end of this frame.
+  bool IsLoadPending() const { return static_cast<bool>(pending_) || !syncPending_.empty(); }
   Event<const std::string&> sceneLoaded;
 
   // How many frames a load takes to reach 0.9 (tests may shorten it).

@@ -27,6 +27,8 @@ using engine::RectTransform;
 using engine::Vector2;
 
 constexpr int kWorldMarkerOrder = 30;
+// Dark ink: the message window and the bubble are pale paper.
+constexpr engine::Color kInk{0.24f, 0.16f, 0.1f, 1};
 
 GameObject* WorldPicture(engine::World& world, const char* name, const char* picture) {
   GameObject* go = world.CreateObject(name);
@@ -44,7 +46,7 @@ GameObject* WorldPicture(engine::World& world, const char* name, const char* pic
 
 GameObject* BuildFirefly(engine::World& world) {
   GameObject* go = WorldPicture(world, "Firefly", "Effects/Firefly");
-  go->transform().SetLocalScale({2, 2, 1});
+  go->transform().SetLocalScale({3, 3, 1});
   go->SetActive(true);
   return go;
 }
@@ -100,7 +102,7 @@ TutorialManager* TutorialContent::Build(engine::World& world, TutorialStepList s
   RectTransform* panel = UiKit::Place(world, "TutorialMessagePanel", top, {0.5f, 0}, {0, 24}, {820, 176});
   UiKit::SkinImage(*panel, "UI/PanelParchment");
   RectTransform* textRect = UiKit::Place(world, "Message", &panel->transform(), {0, 1}, {28, -22}, {764, 104});
-  engine::Text* text = UiKit::Label(*textRect, "", 26, engine::TextAnchor::UpperLeft);
+  engine::Text* text = UiKit::Label(*textRect, "", 26, engine::TextAnchor::UpperLeft, kInk);
   engine::Button* next =
       UiKit::MakeButton(world, "Continue", &panel->transform(), {1, 0}, {-20, 16}, {190, 52}, "Continue", "Primary");
 
@@ -111,7 +113,7 @@ TutorialManager* TutorialContent::Build(engine::World& world, TutorialStepList s
   bubble->gameObject().AddComponent<engine::Button>();
   RectTransform* bubbleTextRect = UiKit::Fill(world, "Text", &bubble->transform());
   bubbleTextRect->Stretch({14, 10}, {14, 10});
-  engine::Text* bubbleText = UiKit::Label(*bubbleTextRect, "", 20);
+  engine::Text* bubbleText = UiKit::Label(*bubbleTextRect, "", 20, engine::TextAnchor::MiddleCenter, kInk);
   bubbleText->raycastTarget = false;
   GameObject* up = Arrow(world, *bubble, "ArrowUp", "UI/BubbleArrowUp", {0.5f, 1}, {36, 24});
   up->GetComponent<RectTransform>()->anchoredPosition = {0, 21};

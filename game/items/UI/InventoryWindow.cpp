@@ -27,6 +27,7 @@
 #include "game/items/UI/ItemInfoPanelUI.hpp"
 #include "game/items/UI/ResourceUIManager.hpp"
 #include "game/items/ResourceManager.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 
 namespace game {
 
@@ -432,6 +433,7 @@ engine::Button* InventoryWindow::MakeInventoryButton(engine::World& world, engin
   RectTransform* rect = UiKit::Place(world, "InventoryButton", parent, {anchorX, anchorY}, {x, y}, {88, 88});
   UiKit::SkinImage(*rect, "UI/SkillButton");
   auto* button = rect->gameObject().AddComponent<engine::Button>();
+  TutorialTargetableElement::Tag(rect->gameObject(), "InventoryButton");
   button->transition = engine::Selectable::Transition::SpriteSwap;
   button->spriteState.pressedSprite = engine::UiSkin::Get("UI/SkillButtonPressed");
   button->spriteState.disabledSprite = engine::UiSkin::Get("UI/ButtonDisabled");

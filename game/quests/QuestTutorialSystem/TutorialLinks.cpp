@@ -1,6 +1,7 @@
 #include "game/quests/QuestTutorialSystem/TutorialLinks.hpp"
 
 #include "engine/core/World.hpp"
+#include "game/allies/AllyProgressionManager.hpp"
 #include "game/items/Data/ItemData.hpp"
 #include "game/items/Inventory/InventoryItemInstance.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
@@ -39,10 +40,16 @@ void TutorialLinks::UnsubscribeQuestCompleted(QuestManager& quests, engine::Even
 void TutorialLinks::SaveQuestProgress(QuestManager& quests) { quests.SaveQuestProgress(); }
 
 void TutorialLinks::GrantInitialSideQuests(engine::World&) {}
-std::optional<int> TutorialLinks::AllyLevel(const std::string&) { return std::nullopt; }
+std::optional<int> TutorialLinks::AllyLevel(const std::string& allyID) {
+  AllyProgressionManager* allies = AllyProgressionManager::Instance();
+  if (!allies) return std::nullopt;
+  return allies->GetAllyLevel(allyID);
+}
 void TutorialLinks::SetTutorialForcedAlly(engine::World&, const std::string&) {}
 void TutorialLinks::ClearTutorialForcedAlly(engine::World&) {}
-void TutorialLinks::SaveAllyProgression() {}
+void TutorialLinks::SaveAllyProgression() {
+  if (AllyProgressionManager* allies = AllyProgressionManager::Instance()) allies->SaveProgressionData();
+}
 void TutorialLinks::SaveInventoryData() {
   if (InventoryManager* inventory = InventoryManager::Instance()) inventory->SaveInventoryData();
 }

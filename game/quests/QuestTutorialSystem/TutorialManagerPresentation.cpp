@@ -365,7 +365,7 @@ void TutorialManager::KeepBubbleHome() {
   if (!bubble || bubble->transform().parent() == (home ? &home->transform() : nullptr)) return;
   engine::GameObject* anchor = bubbleAnchor_.Get();
   const bool anchorGone = !anchor || anchor->IsDestroyed() || !anchor->activeInHierarchy();
-  if (!anchorGone && !world().scenes().IsLoading()) return;
+  if (!anchorGone && !world().scenes().IsLoadPending()) return;
   world().StopRoutine(bubbleFadeRoutine_);
   StopRoutine(bubbleAutoHideRoutine_);
   if (engine::CanvasGroup* group = bubbleCanvasGroup_.Get()) {
