@@ -110,6 +110,37 @@ engine::Button* UiKit::MakeButton(engine::World& world, const std::string& name,
   return button;
 }
 
+engine::RectTransform* UiKit::MakeHealthBar(engine::World& world, const std::string& name, engine::Vector2 size,
+                                            std::string_view fillName) {
+  engine::RectTransform* root = engine::RectTransform::Create(world, name);
+  engine::GameObject& go = root->gameObject();
+  go.SetActive(false);
+  root->sizeDelta = size;
+  root->pivot = {0.5f, 0};
+  auto* frame = go.AddComponent<engine::Image>();
+  frame->sprite = engine::UiSkin::Get("UI/BarBack");
+  frame->type = engine::Image::Type::Sliced;
+  frame->pixelsPerUnitMultiplier = kSkinScale;
+  frame->raycastTarget = false;
+  auto* slider = go.AddComponent<engine::Slider>();
+  slider->interactable = false;
+  slider->transition = engine::Selectable::Transition::None;
+
+  engine::RectTransform* area = engine::RectTransform::Create(world, "FillArea", &go.transform());
+  area->Stretch({3, 2}, {3, 2});
+  engine::RectTransform* fill = engine::RectTransform::Create(world, "Fill", &area->transform());
+  fill->Stretch();
+  auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
+  fillImage->sprite = engine::UiSkin::Get(fillName);
+  fillImage->type = engine::Image::Type::Sliced;
+  fillImage->pixelsPerUnitMultiplier = kSkinScale;
+  fillImage->raycastTarget = false;
+  slider->fillRect = fill;
+  slider->minValue = 0;
+  slider->maxValue = 1;
+  return root;
+}
+
 engine::Slider* UiKit::MakeSlider(engine::World& world, const std::string& name, engine::Transform* parent,
                                   Vector2 anchor, Vector2 offset, Vector2 size, bool draggable,
                                   std::string_view fillName) {

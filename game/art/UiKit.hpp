@@ -56,6 +56,11 @@ class UiKit {
                                     engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
                                     bool draggable, std::string_view fillName = "UI/SliderFill");
 
+  // A character's health bar for the world canvas: the skin's bar frame with a fill slider 0..1 that
+  // takes no input. Returned inactive, so the caller adds what it needs before it wakes.
+  static engine::RectTransform* MakeHealthBar(engine::World& world, const std::string& name, engine::Vector2 size,
+                                              std::string_view fillName);
+
   static engine::Color TextColor();
   static engine::Color Palette(std::string_view name, engine::Color fallback);
 };

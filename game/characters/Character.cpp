@@ -56,4 +56,16 @@ void Character::SetTrigger(std::string_view trigger) {
   if (engine::Animator* animator = Animator.Get()) animator->SetTrigger(trigger);
 }
 
+float Character::DyingClipLength() const {
+  const engine::Animator* animator = Animator.Get();
+  if (!animator || !animator->runtimeAnimatorController) return 0;
+  const engine::AnimatorController& controller = *animator->runtimeAnimatorController;
+  int state = controller.FindState("Dead");
+  if (state < 0) return 0;
+  int clip = controller.states()[static_cast<size_t>(state)].clip;
+  if (clip < 0) return 0;
+  float speed = animator->speed > 0 ? animator->speed : 1;
+  return controller.clips()[static_cast<size_t>(clip)].length() / speed;
+}
+
 }  // namespace game

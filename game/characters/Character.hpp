@@ -23,6 +23,10 @@ class Character : public engine::Component {
   // Convenience for callers that play a one-shot clip ("Hit", "Slash", ...); nothing without an animator.
   void SetTrigger(std::string_view trigger);
 
+  // Seconds the "Dead" clip runs at the animator's speed; 0 without an animator, state or clip.
+  // Death fallbacks wait this long for the clip's end event before dying anyway.
+  float DyingClipLength() const;
+
   // The pose bools in the order they are cleared and checked.
   static const char* const kStateParameters[9];
   static const char* ParameterName(AnimationState state);

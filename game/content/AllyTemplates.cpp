@@ -20,6 +20,7 @@
 #include "game/art/EffectAnimation.hpp"
 #include "game/art/EffectArt.hpp"
 #include "game/art/MoveDust.hpp"
+#include "game/art/UiKit.hpp"
 #include "game/characters/CharacterAudio.hpp"
 #include "game/characters/CharacterRig.hpp"
 #include "game/characters/ProjectileController.hpp"
@@ -82,31 +83,8 @@ GameObject* BuildAlly(World& world, const std::string& id) {
 
 // The ally bar: smaller than the hero's, with the green fill.
 GameObject* BuildHealthBar(World& world) {
-  RectTransform* root = RectTransform::Create(world, "HPBarSummoned");
+  RectTransform* root = UiKit::MakeHealthBar(world, "HPBarSummoned", {56, 12}, "UI/BarFillHealthAlly");
   GameObject& go = root->gameObject();
-  go.SetActive(false);
-  root->sizeDelta = {56, 12};
-  root->pivot = {0.5f, 0};
-  auto* frame = go.AddComponent<engine::Image>();
-  frame->sprite = engine::UiSkin::Get("UI/BarBack");
-  frame->type = engine::Image::Type::Sliced;
-  frame->pixelsPerUnitMultiplier = kSkinScale;
-  frame->raycastTarget = false;
-  auto* slider = go.AddComponent<engine::Slider>();
-  slider->interactable = false;
-  slider->transition = engine::Selectable::Transition::None;
-  RectTransform* area = RectTransform::Create(world, "FillArea", &go.transform());
-  area->Stretch({3, 2}, {3, 2});
-  RectTransform* fill = RectTransform::Create(world, "Fill", &area->transform());
-  fill->Stretch();
-  auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
-  fillImage->sprite = engine::UiSkin::Get("UI/BarFillHealthAlly");
-  fillImage->type = engine::Image::Type::Sliced;
-  fillImage->pixelsPerUnitMultiplier = kSkinScale;
-  fillImage->raycastTarget = false;
-  slider->fillRect = fill;
-  slider->minValue = 0;
-  slider->maxValue = 1;
   go.SetActive(true);
   return &go;
 }

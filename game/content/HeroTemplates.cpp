@@ -14,6 +14,7 @@
 #include "engine/ui/Slider.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/UiSkin.hpp"
+#include "game/art/UiKit.hpp"
 #include "game/characters/CharacterAudio.hpp"
 #include "game/characters/CharacterRig.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
@@ -126,32 +127,8 @@ GameObject* BuildDummy(World& world) {
 
 // A small bar under the screen canvas: frame, red fill, and the number text the hero shows.
 GameObject* BuildHealthBar(World& world) {
-  RectTransform* root = RectTransform::Create(world, "HealthBar");
+  RectTransform* root = UiKit::MakeHealthBar(world, "HealthBar", {76, 16}, "UI/BarFillHealth");
   GameObject& go = root->gameObject();
-  go.SetActive(false);
-  root->sizeDelta = {76, 16};
-  root->pivot = {0.5f, 0};
-  auto* frame = go.AddComponent<engine::Image>();
-  frame->sprite = engine::UiSkin::Get("UI/BarBack");
-  frame->type = engine::Image::Type::Sliced;
-  frame->pixelsPerUnitMultiplier = kSkinScale;
-  frame->raycastTarget = false;
-  auto* slider = go.AddComponent<engine::Slider>();
-  slider->interactable = false;
-  slider->transition = engine::Selectable::Transition::None;
-
-  RectTransform* area = RectTransform::Create(world, "FillArea", &go.transform());
-  area->Stretch({3, 2}, {3, 2});
-  RectTransform* fill = RectTransform::Create(world, "Fill", &area->transform());
-  fill->Stretch();
-  auto* fillImage = fill->gameObject().AddComponent<engine::Image>();
-  fillImage->sprite = engine::UiSkin::Get("UI/BarFillHealth");
-  fillImage->type = engine::Image::Type::Sliced;
-  fillImage->pixelsPerUnitMultiplier = kSkinScale;
-  fillImage->raycastTarget = false;
-  slider->fillRect = fill;
-  slider->minValue = 0;
-  slider->maxValue = 1;
 
   // The hero's numbers sit inside the bar, where the dark frame keeps them readable on any ground.
   RectTransform* label = RectTransform::Create(world, "Text", &go.transform());

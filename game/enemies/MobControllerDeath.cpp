@@ -28,15 +28,7 @@ using engine::Vector3;
 float MobController::DyingClipLength() const {
   // Without an animator the death step follows at once (the fallback's margin only).
   const Character* c = character.Get();
-  const engine::Animator* animator = c ? c->Animator.Get() : nullptr;
-  if (!animator || !animator->runtimeAnimatorController) return 0;
-  const engine::AnimatorController& controller = *animator->runtimeAnimatorController;
-  int state = controller.FindState("Dead");
-  if (state < 0) return 0;
-  int clip = controller.states()[static_cast<size_t>(state)].clip;
-  if (clip < 0) return 0;
-  float speed = animator->speed > 0 ? animator->speed : 1;
-  return controller.clips()[static_cast<size_t>(clip)].length() / speed;
+  return c ? c->DyingClipLength() : 0;
 }
 
 bool MobController::DyingClipRaisesDeath(const engine::AnimatorController* controller, const std::string& source) {
