@@ -90,6 +90,7 @@ void HubScene::Build(engine::World& world) {
   // The portal leads out of the hub; a level is left through its exit control or the death panel.
   SceneCanvas::Build(world, SceneCanvas::Options{});
   QuestContent::BuildSceneQuests(world);
+  QuestContent::BuildHubNpcs(world);
   TalentWindow::Build(world);
   Buildings::RegisterWindow(HubContent::TalentShrineName, &TalentWindow::Open);
   SkillsWindow::Build(world);

@@ -19,6 +19,7 @@ const std::vector<ControlBinding>& Controls::Table() {
         {"Choose a target", {}, "tap an enemy (a tap elsewhere lets go)"},
         {"Pick up an item", {}, "the pickup button in the bottom-right corner"},
         {"Map (in battle)", {}, "tap the minimap in the top-right corner; the full map closes with its button"},
+        {"Talk to a keeper (in the hub, standing close)", {TalkKey}, "the Tavern's button talks to its keeper"},
     };
   }();
   return table;

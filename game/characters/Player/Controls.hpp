@@ -16,6 +16,8 @@ struct ControlBinding {
 class Controls {
  public:
   static constexpr const char* AttackKey = "space";
+  // Talks to a hub keeper standing within reach.
+  static constexpr const char* TalkKey = "e";
   static constexpr int SkillKeyCount = 6;
   // The key of skill button n (1..6): the digit n. Empty outside that range.
   static std::string SkillKey(int button);

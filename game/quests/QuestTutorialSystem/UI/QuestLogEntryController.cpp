@@ -33,7 +33,7 @@ void QuestLogEntryController::Setup(const QuestData* quest) {
   if (engine::Text* t = questTitleText.Get()) t->text = quest->questName;
   if (engine::Text* t = questDescriptionText.Get()) t->text = quest->questDescription;
   if (engine::Text* t = questObjectivesText.Get()) t->text = ObjectiveLines(*quest);
-  if (engine::Transform* container = rewardsContainer.Get()) {
+  if (engine::Transform* container = rewardsContainer ? &rewardsContainer->transform() : nullptr) {
     for (engine::Transform* child : container->children()) world().Destroy(&child->gameObject());
     if (!quest->rewards.empty()) {
       if (rewardItemPrefab.empty()) return;

@@ -26,7 +26,7 @@ class QuestLogEntryController : public engine::Component {
   engine::Ref<engine::GameObject> checkMark;
   engine::Ref<engine::Image> rewardIconImage;  // not used
   std::string rewardItemPrefab;                // template path of one reward widget
-  engine::Ref<engine::Transform> rewardsContainer;
+  engine::Ref<engine::GameObject> rewardsContainer;
   std::vector<RewardSpriteMapping> rewardSpriteMappings;
   engine::SpritePtr talentPointsIcon;
   engine::Ref<engine::Button> button;

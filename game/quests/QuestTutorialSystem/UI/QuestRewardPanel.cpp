@@ -37,7 +37,7 @@ void QuestRewardPanel::Awake() {
 }
 
 void QuestRewardPanel::ShowRewards(const std::vector<QuestRewardData>& rewards, std::optional<float> customDisplayDuration) {
-  engine::Transform* container = rewardsContainer.Get();
+  engine::Transform* container = rewardsContainer ? &rewardsContainer->transform() : nullptr;
   if (!container || rewardItemPrefab.empty() || !canvasGroup) return;
   for (engine::Transform* child : container->children()) world().Destroy(&child->gameObject());
   for (const QuestRewardData& reward : rewards) {

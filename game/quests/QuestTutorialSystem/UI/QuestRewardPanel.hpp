@@ -35,7 +35,7 @@ class QuestRewardPanel : public engine::Component {
  public:
   engine::Ref<engine::CanvasGroup> canvasGroup;
   std::string rewardItemPrefab;
-  engine::Ref<engine::Transform> rewardsContainer;
+  engine::Ref<engine::GameObject> rewardsContainer;
   std::vector<RewardSpriteMapping> rewardSpriteMappings;
   engine::SpritePtr talentPointsIcon;
   float fadeInDuration = 0.5f;

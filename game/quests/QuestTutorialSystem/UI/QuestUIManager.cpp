@@ -281,7 +281,7 @@ void QuestUIManager::ShowDailyQuests() {
 
 void QuestUIManager::PopulateQuestLog() {
   QuestManager* qm = questManager.Get();
-  engine::Transform* area = questLogContentArea.Get();
+  engine::Transform* area = questLogContentArea ? &questLogContentArea->transform() : nullptr;
   if (!qm || !area || questLogEntryPrefab.empty()) return;
   for (engine::Transform* child : area->children()) world().Destroy(&child->gameObject());
   std::vector<QuestPtr> list;

@@ -34,7 +34,7 @@ class QuestUIManager : public engine::Component {
   engine::Ref<engine::Text> activeQuestsCountText;
   engine::Ref<engine::GameObject> questLogPanel;
   engine::Ref<engine::Button> openQuestLogButton, closeQuestLogButton;
-  engine::Ref<engine::Transform> questLogContentArea;
+  engine::Ref<engine::GameObject> questLogContentArea;
   std::string questLogEntryPrefab;
   engine::Ref<engine::Button> mainQuestsButton, dailyQuestsButton;
   engine::Ref<engine::GameObject> mainQuestsButtonHighlight, dailyQuestsButtonHighlight;
