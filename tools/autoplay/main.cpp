@@ -2,6 +2,7 @@
 // autoplay --mode arena --waves N [--prepare L] --seed S [--user-dir DIR]
 // Either may add --ally CLASS: the class is unlocked once the gold suffices and summoned in battle
 // whenever a charge is ready (see AllyRoad).
+// autoplay --mode quests --seed S [--user-dir DIR]: the side-quest road (tools/autoplay/QuestRoad.hpp)
 // Plays the real game headless with a scripted player from the hub through the portal and the mode
 // window into expedition levels 1 to N (one line per level), or through L expedition runs (5 by
 // default: levels 1, 2 and 3, then level 3 again) and then into an arena run that retreats after
@@ -36,6 +37,7 @@
 #include "tools/autoplay/AutoPlayer.hpp"
 #include "tools/autoplay/HeadlessGame.hpp"
 #include "tools/autoplay/ItemRoad.hpp"
+#include "tools/autoplay/QuestRoad.hpp"
 
 namespace {
 
@@ -49,6 +51,7 @@ int Usage(const char* message) {
                "[--verbose]\n"
                "       autoplay --mode arena --waves N (1..1000) [--prepare L (0..50)] --seed S [--user-dir DIR] "
                "[--verbose]\n"
+               "       autoplay --mode quests --seed S [--user-dir DIR] [--verbose]\n"
                "       autoplay --restart --user-dir DIR --seed S\n"
                "       either of the first two may add --ally tank|healer|archer|rogue|mage\n",
                message);
@@ -151,12 +154,17 @@ int main(int argc, char** argv) {
       return Usage(("unknown argument '" + arg + "'").c_str());
     }
   }
+  if (mode == "quests") {
+    if (restart && userDir.empty()) return Usage("--restart needs --user-dir");
+    engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
+    return autoplay::QuestRoad::Main(static_cast<uint32_t>(seed), userDir, restart, verbose, argv[0]);
+  }
   if (restart) {
     if (userDir.empty()) return Usage("--restart needs --user-dir");
     engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
     return Restart(static_cast<uint32_t>(seed), userDir);
   }
-  if (mode != "expedition" && mode != "arena") return Usage("--mode is expedition or arena");
+  if (mode != "expedition" && mode != "arena") return Usage("--mode is expedition, arena or quests");
   const bool arena = mode == "arena";
   if (arena && waves == 0) return Usage("--mode arena needs --waves N");
   engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);

@@ -14,6 +14,7 @@
 #include "engine/render/TextureCache.hpp"
 #include "game/art/EffectAnimation.hpp"
 #include "game/art/EffectArt.hpp"
+#include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/Managers/AudioManager.hpp"
 #include "game/core/Managers/SoundType.hpp"
@@ -336,6 +337,8 @@ void ChestController::OnDestroy() {
   for (const AccumulatedRewardItem& entry : spilling_)
     if (entry.itemData) inventory->AddItem(entry.itemData, entry.level, 1);
   spilling_.clear();
+  // Handed over while the hero leaves: saved now, not only with whatever saves next.
+  VoziDAZ::Save(false);
 }
 
 // ---------------------------------------------------------------- the template
