@@ -41,9 +41,6 @@ void NPCDialogManager::Awake() {
 }
 
 void NPCDialogManager::OnDestroy() {
-  // A dialog taken away while open (a scene change) still gives the hero its legs back.
-  if (IsOpen())
-    if (CharacterMovement* m = playerMovement_.Get()) m->EnableMovement();
   OpenWindows::SetOpen(*this, false);
   if (instance_.Get() == this) instance_.Reset();
 }

@@ -15,6 +15,7 @@ namespace questtest {
 
 using game::ObjectiveType;
 using game::QuestAsset;
+using game::QuestManager;
 using game::QuestData;
 using game::QuestType;
 using game::RewardType;

@@ -8,6 +8,9 @@
 #include "game/characters/Player/CharacterMovement.hpp"
 #include "game/content/QuestContent.hpp"
 #include "game/core/Vault.hpp"
+#include "game/characters/Character.hpp"
+#include "game/characters/CharacterRig.hpp"
+#include "game/quests/QuestTutorialSystem/NPCController.hpp"
 #include "game/quests/QuestTutorialSystem/NPCDialogManager.hpp"
 #include "game/quests/QuestTutorialSystem/NPCQuestGiver.hpp"
 #include "tests/game/quests/QuestFixture.hpp"
@@ -78,16 +81,18 @@ class NpcTest : public QuestTest {
 
 TEST_F(NpcTest, BeforeTheGrantTheKeeperHasNothingAndSavesOnlyOnChange) {
   StartLocal();
-  int saves = 0;
+  int changes = 0;
   std::string last;
+  const int savesBefore = VoziDAZ::savesWritten;
   NPCQuestGiver* giver = Town();
   for (int frame = 0; frame < 60; ++frame) {
     Step();
     std::string now = VoziDAZ::GetString("NPCQuests_NPC_TEST", "");
-    if (now != last) ++saves;
+    if (now != last) ++changes;
     last = now;
   }
-  EXPECT_LE(saves, 1) << "at most one write in 60 frames";
+  EXPECT_LE(changes, 1) << "at most one write in 60 frames";
+  EXPECT_LE(VoziDAZ::savesWritten - savesBefore, 1) << "and at most one save";
   EXPECT_EQ(last, R"({"npcID":"NPC_TEST","lastRefreshDate":"","activeQuestIDs":[]})");
   EXPECT_EQ(giver->CurrentIcon(), nullptr);
   giver->StartInteraction();
@@ -206,6 +211,26 @@ TEST_F(NpcTest, TypingSixtyCharactersTakesTwoSeconds) {
   EXPECT_FALSE(typed.empty());
   EXPECT_LT(typed.size(), std::string("Привет").size());
   EXPECT_EQ(typed.size() % 2, 0u) << "whole letters of a Cyrillic line: " << typed;
+}
+
+}  // namespace
+}  // namespace questtest
+
+namespace questtest {
+namespace {
+
+TEST_F(NpcTest, TheKeepersBodyHasFiftyHealthNoBarAndStandsIdle) {
+  engine::GameObject* go = world->CreateObject("Keeper");
+  go->SetActive(false);
+  game::CharacterRig::Parts parts = game::CharacterRig::Attach(*go);
+  auto* body = go->AddComponent<game::NPCController>();
+  go->SetActive(true);
+  Step(20);
+  EXPECT_FLOAT_EQ(body->maxHP, 50);
+  EXPECT_FLOAT_EQ(body->hp, 50);
+  EXPECT_FALSE(body->healthBar) << "no health bar";
+  ASSERT_NE(parts.character, nullptr);
+  EXPECT_EQ(parts.character->GetState(), game::AnimationState::Idle);
 }
 
 }  // namespace
