@@ -6,6 +6,7 @@
 #include "game/items/Inventory/InventoryItemInstance.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/UI/InventorySlotUI.hpp"
+#include "game/quests/QuestTutorialSystem/NPCQuestGiver.hpp"
 #include "game/quests/QuestTutorialSystem/QuestData.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
 
@@ -39,7 +40,9 @@ void TutorialLinks::UnsubscribeQuestCompleted(QuestManager& quests, engine::Even
 }
 void TutorialLinks::SaveQuestProgress(QuestManager& quests) { quests.SaveQuestProgress(); }
 
-void TutorialLinks::GrantInitialSideQuests(engine::World&) {}
+void TutorialLinks::GrantInitialSideQuests(engine::World& world) {
+  for (NPCQuestGiver* giver : world.FindAll<NPCQuestGiver>(true)) giver->GrantInitialSideQuests();
+}
 std::optional<int> TutorialLinks::AllyLevel(const std::string& allyID) {
   AllyProgressionManager* allies = AllyProgressionManager::Instance();
   if (!allies) return std::nullopt;

@@ -13,6 +13,7 @@
 #include "game/quests/QuestTutorialSystem/NPCController.hpp"
 #include "game/quests/QuestTutorialSystem/NPCDialogManager.hpp"
 #include "game/quests/QuestTutorialSystem/NPCQuestGiver.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialLinks.hpp"
 #include "tests/game/quests/QuestFixture.hpp"
 
 namespace questtest {
@@ -231,6 +232,24 @@ TEST_F(NpcTest, TheKeepersBodyHasFiftyHealthNoBarAndStandsIdle) {
   EXPECT_FALSE(body->healthBar) << "no health bar";
   ASSERT_NE(parts.character, nullptr);
   EXPECT_EQ(parts.character->GetState(), game::AnimationState::Idle);
+}
+
+}  // namespace
+}  // namespace questtest
+
+namespace questtest {
+namespace {
+
+TEST_F(NpcTest, TheTutorialsGrantReachesEveryKeeperAndIsSharedThroughTheSave) {
+  StartLocal();
+  VoziDAZ::SetBool("TutorialCompleted", true);
+  NPCQuestGiver* giver = Town();
+  EXPECT_TRUE(giver->GetCurrentActiveQuests().empty());
+  game::TutorialLinks::GrantInitialSideQuests(*world);
+  EXPECT_TRUE(giver->AreSideQuestsGranted());
+  EXPECT_EQ(giver->GetCurrentActiveQuests().size(), 3u);
+  EXPECT_TRUE(VoziDAZ::GetBool("SideQuests_InitialGranted", false));
+  EXPECT_EQ(giver->CurrentIcon(), available);
 }
 
 }  // namespace
