@@ -16,7 +16,6 @@
 #include "engine/ui/VerticalLayoutGroup.hpp"
 #include "game/art/UiKit.hpp"
 #include "game/characters/TalentSystem/UI/TalentIcons.hpp"
-#include "game/quests/QuestTutorialSystem/NPCController.hpp"
 #include "game/quests/QuestTutorialSystem/NPCDialogManager.hpp"
 #include "game/quests/QuestTutorialSystem/NPCQuestGiver.hpp"
 #include "game/quests/QuestTutorialSystem/QuestAssets.hpp"
@@ -138,7 +137,8 @@ void BuildTrackerAndLog(engine::World& world, engine::Transform* root, QuestMana
   ui->questManager = manager;
 
   RectTransform* tracker = UiKit::Place(world, "QuestTracker", root, {0, 0.5f}, {12, 120}, {380, 92});
-  UiKit::SkinImage(*tracker, "UI/PanelDark");
+  // Only its button takes taps: the battle goes on under the tracker.
+  UiKit::SkinImage(*tracker, "UI/PanelDark")->raycastTarget = false;
   ui->questTrackerPanel = &tracker->gameObject();
   ui->questTrackerTitleText = Text(world, "Title", &tracker->transform(), {0, 1}, {14, -8}, {280, 28}, 20);
   ui->questTrackerObjectivesText = Text(world, "Objective", &tracker->transform(), {0, 1}, {14, -38}, {290, 48}, 16);
@@ -243,7 +243,6 @@ void Giver(engine::World& world, const char* keeperName, const char* npcID, cons
   giver->questAvailableIcon = Marker(world, "QuestMarker", "Icons/Quest/Available", &keeper->transform());
   giver->questCompleteIcon = Marker(world, "HandInMarker", "Icons/Quest/Complete", &keeper->transform());
   giver->iconOffset = {0, 1.9f, 0};  // clear of the keeper's hat
-  keeper->AddComponent<NPCController>();
 }
 
 }  // namespace
