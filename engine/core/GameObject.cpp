@@ -15,6 +15,10 @@ uint64_t gTransformClock = 0;
 
 void Transform::Touch() {
   version_ = ++gTransformClock;
+  if (watched_ && !listed_) {
+    listed_ = true;
+    owner_.world().changedTransforms_.push_back(this);
+  }
   for (Transform* c : children_) c->Touch();
 }
 

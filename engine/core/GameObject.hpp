@@ -72,6 +72,9 @@ class Transform {
   uint64_t Version() const { return version_; }
   // The last version handed out to any transform: unchanged means no transform anywhere changed.
   static uint64_t ChangeClock();
+  // A watched transform joins its world's list of changed transforms (once until the list is
+  // taken), so physics syncs only what moved instead of every body at every query.
+  void Watch() { watched_ = true; }
 
  private:
   friend class GameObject;
@@ -85,6 +88,8 @@ class Transform {
   Transform* parent_ = nullptr;
   std::vector<Transform*> children_;
   uint64_t version_ = 0;
+  bool watched_ = false;
+  bool listed_ = false;  // in the world's list of changed transforms
 };
 
 // Base of every behaviour on a scene object. Every step is optional; a subclass may replace a base

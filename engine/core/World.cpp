@@ -144,6 +144,20 @@ size_t World::ObjectCount() const {
 void World::Register(Component* c) {
   c->order_ = nextComponentOrder_++;
   components_.push_back(c);
+  auto [it, added] = bucketOfType_.try_emplace(std::type_index(typeid(*c)), buckets_.size());
+  if (added) buckets_.emplace_back();
+  buckets_[it->second].items.push_back(c);
+}
+
+std::vector<Transform*> World::TakeChangedTransforms() {
+  std::vector<Transform*> taken;
+  taken.swap(changedTransforms_);
+  for (Transform* t : taken) t->listed_ = false;
+  return taken;
+}
+
+bool World::Keeps(const Component* c, bool includeInactive) {
+  return c && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy());
 }
 
 void World::CallSafely(Component& c, void (Component::*step)(), const char* stepName) {
@@ -223,6 +237,7 @@ void World::Compact() {
   std::erase_if(destroyQueue_, [](GameObject* o) { return o->stepsDoneFlag_; });
   std::erase_if(componentDestroyQueue_, [](Component* c) { return c->stepsDone_; });
   std::erase_if(components_, [](Component* c) { return c == nullptr || c->stepsDone_; });
+  for (TypeBucket& bucket : buckets_) std::erase_if(bucket.items, [](Component* c) { return c->stepsDone_; });
   std::vector<std::unique_ptr<Component>> deadComponents;
   std::vector<std::unique_ptr<GameObject>> deadObjects;
   for (auto& o : objects_) {
@@ -237,6 +252,8 @@ void World::Compact() {
     std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return !c; });
   }
   std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  // Their transforms go with them.
+  std::erase_if(changedTransforms_, [](Transform* t) { return t->gameObject().stepsDoneFlag_; });
   deadComponents.clear();
   // Components before their objects: component destructors may still look at their object.
   for (auto& o : deadObjects) o->components_.clear();

@@ -1,5 +1,6 @@
 #pragma once
 // The world: every live scene object, the frame loop, routines, delayed calls, scenes and modules.
+#include <algorithm>
 #include <functional>
 #include <memory>
 #include <string>
@@ -77,18 +78,32 @@ class World {
   std::vector<GameObject*> FindGameObjectsWithTag(std::string_view tag) const;
   template <class T>
   T* FindFirst(bool includeInactive = false) const {
-    for (Component* c : components_)
-      if (c && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) return t;
-    return nullptr;
+    T* first = nullptr;
+    uint64_t firstOrder = 0;
+    for (size_t b : BucketsOf<T>())
+      for (Component* c : buckets_[b].items)
+        if (Keeps(c, includeInactive)) {
+          if (!first || c->order_ < firstOrder) {
+            first = dynamic_cast<T*>(c);
+            firstOrder = c->order_;
+          }
+          break;  // a bucket is in creation order: its first kept one is its earliest
+        }
+    return first;
   }
   // In creation order.
   template <class T>
   std::vector<T*> FindAll(bool includeInactive = false) const {
+    std::vector<Component*> found;
+    const std::vector<size_t>& buckets = BucketsOf<T>();
+    for (size_t b : buckets)
+      for (Component* c : buckets_[b].items)
+        if (Keeps(c, includeInactive)) found.push_back(c);
+    if (buckets.size() > 1)
+      std::sort(found.begin(), found.end(), [](const Component* a, const Component* b) { return a->order_ < b->order_; });
     std::vector<T*> out;
-    for (Component* c : components_)
-      if (c && !c->destroyed_ && (includeInactive || c->gameObject().activeInHierarchy()))
-        if (auto* t = dynamic_cast<T*>(c)) out.push_back(t);
+    out.reserve(found.size());
+    for (Component* c : found) out.push_back(dynamic_cast<T*>(c));
     return out;
   }
   size_t ObjectCount() const;
@@ -138,6 +153,10 @@ class World {
   // Destroys every object not marked to survive scene loads (scene loading uses it).
   void DestroySceneObjects();
 
+  // The watched transforms (Transform::Watch) changed since the last call, each once; their
+  // marks are cleared, so later changes list them again.
+  std::vector<Transform*> TakeChangedTransforms();
+
  private:
   friend class Component;
   friend class GameObject;
@@ -176,6 +195,34 @@ class World {
   TimeState time_;
   std::vector<std::unique_ptr<GameObject>> objects_;
   std::vector<Component*> components_;  // creation order; null where removed until compaction
+  std::vector<Transform*> changedTransforms_;
+
+  // Components by their exact type, each list in creation order, so finding the components of a
+  // type looks only at the types that are one (decided once per type, on a component of it).
+  struct TypeBucket {
+    std::vector<Component*> items;
+  };
+  struct TypeQuery {
+    size_t scanned = 0;               // buckets looked at so far
+    std::vector<size_t> matches;      // buckets whose type is a T
+    std::vector<size_t> undecided;    // buckets that were empty when looked at
+  };
+  static bool Keeps(const Component* c, bool includeInactive);
+  template <class T>
+  const std::vector<size_t>& BucketsOf() const {
+    TypeQuery& q = queries_[std::type_index(typeid(T))];
+    for (; q.scanned < buckets_.size(); ++q.scanned) q.undecided.push_back(q.scanned);
+    std::erase_if(q.undecided, [&](size_t b) {
+      const std::vector<Component*>& items = buckets_[b].items;
+      if (items.empty()) return false;
+      if (dynamic_cast<T*>(items.front())) q.matches.push_back(b);
+      return true;
+    });
+    return q.matches;
+  }
+  std::vector<TypeBucket> buckets_;
+  std::unordered_map<std::type_index, size_t> bucketOfType_;
+  mutable std::unordered_map<std::type_index, TypeQuery> queries_;
   std::vector<GameObject*> destroyQueue_;
   std::vector<Component*> componentDestroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;

@@ -72,6 +72,7 @@ class Collider2D : public Component {
 
   PhysicsModule* module_ = nullptr;  // set while registered
   uint64_t serial_ = 0;
+  uint64_t registeredAt_ = 0;  // the module keeps its list in this order
   bool isTrigger_ = false;
   Vector2 offset_{};
   float friction_ = 0.4f;

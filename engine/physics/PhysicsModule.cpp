@@ -173,6 +173,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
   std::map<PairKey, PairState> pairs;
   std::map<PairKey, Vector2> beganVelocity;
   uint64_t nextSerial = 1;
+  uint64_t nextRegistration = 1;
   uint64_t steps = 0;
   uint64_t matrixVersion = 0;
   uint64_t queryStamp = 0;
@@ -204,9 +205,12 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
 
   // ---- registration
 
+  World* worldOf = nullptr;
+
   void Attach(World& w) {
     if (attached) return;
     attached = true;
+    worldOf = &w;
     for (Rigidbody2D* rb : w.FindAll<Rigidbody2D>())
       if (rb->isActiveAndEnabled()) Register(*rb);
     for (Collider2D* c : w.FindAll<Collider2D>())
@@ -218,6 +222,8 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     if (c.module_) return;
     c.module_ = &owner;
     if (c.serial_ == 0) c.serial_ = nextSerial++;
+    c.registeredAt_ = nextRegistration++;
+    c.transform().Watch();
     c.attached_ = nullptr;
     colliders.push_back(&c);
     if (c.pollsShapeSource) pollers.push_back(&c);
@@ -248,7 +254,9 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     if (rb.module_) return;
     rb.module_ = &owner;
     if (rb.serial_ == 0) rb.serial_ = nextSerial++;
+    rb.registeredAt_ = nextRegistration++;
     Transform& t = rb.transform();
+    t.Watch();
     Vector3 p = t.position();
     if (!Finite(p.xy())) {
       Log::Error("Rigidbody2D on '" + rb.gameObject().name + "': its position is not finite; the body starts at 0,0",
@@ -469,7 +477,27 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
 
   // Before a step everything is brought up to date; before a query only what a query can see
   // (queries read layers live, so refiltering contacts waits for the step).
-  uint64_t transformsSyncedAt = ~uint64_t{0};
+  // Bodies and colliders whose transforms changed since the last pass, in the lists' order.
+  std::vector<Rigidbody2D*> movedBodies;
+  std::vector<Collider2D*> movedColliders;
+
+  void TakeMoved() {
+    movedBodies.clear();
+    movedColliders.clear();
+    if (!worldOf) return;
+    for (Transform* t : worldOf->TakeChangedTransforms())
+      for (const auto& component : t->gameObject().components()) {
+        if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
+          if (rb->module_ == &owner) movedBodies.push_back(rb);
+        } else if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
+          if (c->module_ == &owner) movedColliders.push_back(c);
+        }
+      }
+    std::sort(movedBodies.begin(), movedBodies.end(),
+              [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->registeredAt_ < b->registeredAt_; });
+    std::sort(movedColliders.begin(), movedColliders.end(),
+              [](const Collider2D* a, const Collider2D* b) { return a->registeredAt_ < b->registeredAt_; });
+  }
 
   void Sync(bool transforms, bool forStep) {
     if (forStep) {
@@ -485,19 +513,18 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     }
     for (Collider2D* c : pollers)
       if (!c->shapeDirty_ && c->ShapeSourceChanged()) MarkDirty(*c);
-    // Queries sync too, many per frame: when no transform anywhere has changed since the last
-    // pass, every body and collider still matches its transform and the pass is skipped.
-    const bool moved = transforms && Transform::ChangeClock() != transformsSyncedAt;
-    if (moved)
-      for (Rigidbody2D* rb : bodies) PushTransform(*rb);
+    // Queries sync too, many per frame: only the transforms that changed since the last pass are
+    // looked at (the world lists them), in the order of the module's lists.
+    if (transforms) {
+      TakeMoved();
+      for (Rigidbody2D* rb : movedBodies) PushTransform(*rb);
+    }
     // Rebuilding creates no colliders, so the list holds still while we walk it.
     for (Collider2D* c : dirty)
       if (c->shapeDirty_) Rebuild(*c);
     dirty.clear();
-    if (moved) {
-      for (Collider2D* c : colliders) SyncColliderTransform(*c);
-      transformsSyncedAt = Transform::ChangeClock();
-    }
+    if (transforms)
+      for (Collider2D* c : movedColliders) SyncColliderTransform(*c);
   }
 
   void StartMoves(float dt) {

@@ -77,6 +77,7 @@ class Rigidbody2D : public Component {
   PhysicsModule* module_ = nullptr;
   b2Body* body_ = nullptr;
   uint64_t serial_ = 0;
+  uint64_t registeredAt_ = 0;  // the module keeps its list in this order
   RigidbodyType2D bodyType_ = RigidbodyType2D::Dynamic;
   RigidbodyType2D typeBeforeKinematic_ = RigidbodyType2D::Dynamic;
   Vector2 velocity_{};  // used while there is no body

@@ -14,6 +14,8 @@
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Tilemap.hpp"
 #include "game/characters/CharacterBuilder.hpp"
+#include "game/characters/LookPictures.hpp"
+#include "game/characters/SpriteCollection.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/enemies/EnemyKindDatabase.hpp"
 #include "game/enemies/MobController.hpp"
@@ -61,7 +63,14 @@ void MobSpawner::Start() {
       std::find(enemyTypesToPrewarm.begin(), enemyTypesToPrewarm.end(), bossCharacterBuilderType) ==
           enemyTypesToPrewarm.end())
     enemyTypesToPrewarm.push_back(bossCharacterBuilderType);
-  if (!mobPrefab.empty()) StartRoutine(PrewarmRoutine());
+  if (!mobPrefab.empty()) {
+    // The level's looks get their pictures read now, in the level's first frame while the loading
+    // screen still covers it; the prewarm then only composes, one look a frame.
+    if (auto collection = SpriteCollection::Default())
+      for (const std::string& name : enemyTypesToPrewarm)
+        if (!name.empty()) DecodeLookPictures(*collection, name);
+    StartRoutine(PrewarmRoutine());
+  }
 }
 
 engine::Routine MobSpawner::PrewarmRoutine() {

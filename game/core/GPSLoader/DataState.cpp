@@ -1,5 +1,7 @@
 #include "game/core/GPSLoader/DataState.hpp"
 
+#include <algorithm>
+
 #include "engine/core/Log.hpp"
 #include "engine/platform/Json.hpp"
 #include "game/core/Utils/JsonRead.hpp"
@@ -8,22 +10,56 @@ namespace game {
 
 using nlohmann::ordered_json;
 
-std::string DataState::ToJsonText() const {
-  ordered_json j;
-  j["playTime"] = playTime;
-  ordered_json list = ordered_json::array();
-  for (auto& s : items) {
-    ordered_json e;
-    e["Key"] = s.Key;
-    e["Value"] = s.Value;
-    list.push_back(std::move(e));
+namespace {
+
+constexpr auto kReplaceBadUtf8 = nlohmann::ordered_json::error_handler_t::replace;
+
+std::string Dumped(const ordered_json& value) { return value.dump(-1, ' ', false, kReplaceBadUtf8); }
+
+// A string as the JSON writer would write it. Most save values are plain ASCII with nothing to
+// escape, and those are quoted as they stand; anything else goes through the writer itself.
+void AppendString(std::string& out, const std::string& s) {
+  const bool plain = std::all_of(s.begin(), s.end(), [](char ch) {
+    const auto c = static_cast<unsigned char>(ch);
+    return c >= 0x20 && c < 0x80 && c != '"' && c != '\\';
+  });
+  if (plain) {
+    out += '"';
+    out += s;
+    out += '"';
+  } else {
+    out += Dumped(ordered_json(s));
   }
-  j["items"] = std::move(list);
-  j["inventoryData"] = inventoryData ? inventoryData->ToJson() : ordered_json(nullptr);
-  j["activePotionId"] = activePotionId;
-  j["activePotionExpirationTimeUnix"] = activePotionExpirationTimeUnix;
-  // Invalid UTF-8 in a value is replaced rather than failing the whole save.
-  return j.dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+// The record written member by member, in the stored order, rather than built as a tree first:
+// a save of thousands of keys then costs a fraction. The text is the one the tree would give.
+std::string DataState::ToJsonText() const {
+  std::string out;
+  size_t estimate = 256;
+  for (const SaveData& s : items) estimate += s.Key.size() + s.Value.size() + 24;
+  out.reserve(estimate);
+  out += "{\"playTime\":";
+  out += Dumped(ordered_json(playTime));
+  out += ",\"items\":[";
+  for (size_t i = 0; i < items.size(); ++i) {
+    if (i > 0) out += ',';
+    out += "{\"Key\":";
+    AppendString(out, items[i].Key);
+    out += ",\"Value\":";
+    AppendString(out, items[i].Value);
+    out += '}';
+  }
+  out += "],\"inventoryData\":";
+  out += Dumped(inventoryData ? inventoryData->ToJson() : ordered_json(nullptr));
+  out += ",\"activePotionId\":";
+  AppendString(out, activePotionId);
+  out += ",\"activePotionExpirationTimeUnix\":";
+  out += Dumped(ordered_json(activePotionExpirationTimeUnix));
+  out += '}';
+  return out;
 }
 
 std::optional<DataState> DataState::FromJsonText(const std::string& text, int* problemCount) {

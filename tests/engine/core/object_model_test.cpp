@@ -167,6 +167,31 @@ TEST_F(ObjectModelTest, FindByTagNameAndTypeInCreationOrder) {
   EXPECT_NE(a->GetInstanceID(), b->GetInstanceID());
 }
 
+// Finding by a base type gathers every kind derived from it in creation order, kinds made after
+// the first search included, and leaves out what is destroyed or (unless asked) inactive.
+TEST_F(ObjectModelTest, FindByABaseTypeMixesKindsInCreationOrder) {
+  auto* first = world->CreateObject("first")->AddComponent<DerivedStep>();
+  auto* second = world->CreateObject("second")->AddComponent<BaseStep>();
+  EXPECT_EQ(world->FindAll<BaseStep>(), (std::vector<BaseStep*>{first, second}));
+  EXPECT_EQ(world->FindAll<DerivedStep>(), (std::vector<DerivedStep*>{first}));
+  EXPECT_EQ(world->FindFirst<Recorder>(), nullptr);
+
+  GameObject* hidden = world->CreateObject("hidden");
+  auto* third = hidden->AddComponent<DerivedStep>();
+  hidden->SetActive(false);
+  auto* fourth = world->CreateObject("fourth")->AddComponent<BaseStep>();
+  auto* fifth = world->CreateObject("fifth")->AddComponent<DerivedStep>();
+  EXPECT_EQ(world->FindAll<BaseStep>(), (std::vector<BaseStep*>{first, second, fourth, fifth}));
+  EXPECT_EQ(world->FindAll<BaseStep>(true), (std::vector<BaseStep*>{first, second, third, fourth, fifth}));
+  EXPECT_EQ(world->FindFirst<DerivedStep>(true), first);
+
+  world->Destroy(&first->gameObject());
+  Step();
+  EXPECT_EQ(world->FindFirst<BaseStep>(), second);
+  EXPECT_EQ(world->FindAll<DerivedStep>(true), (std::vector<DerivedStep*>{third, fifth}));
+  EXPECT_EQ(world->FindFirst<DerivedStep>(), fifth);
+}
+
 TEST_F(ObjectModelTest, HierarchyTransformsAndChildLookup) {
   GameObject* p = world->CreateObject("p");
   p->transform().SetPosition({10, 0, 0});

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <functional>
 
 #include "engine/core/Log.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
@@ -221,6 +222,80 @@ TEST_F(QueryTest, StaticCollidersMovedTurnedOrScaledByCodeFollow) {
   box->transform().SetLocalScale({2, 1, 1});
   EXPECT_TRUE(box->OverlapPoint({10, 3.9f}));
   EXPECT_EQ(box->shapeCount(), 1);
+}
+
+// Queries between steps see every change since the last one, however the transform changed: a
+// body moved by code, a collider carried by its moved parent, a child re-parented under a moved
+// object, a whole group moved through its root; an object destroyed after moving leaves nothing
+// behind.
+TEST_F(QueryTest, QueriesBetweenStepsSeeEveryMoveHoweverItWasMade) {
+  auto circleAt = [&](const std::string& name, Vector2 at, Transform* parent = nullptr) {
+    auto* c = Add<CircleCollider2D>(name, at, "Default");
+    c->SetRadius(0.25f);
+    if (parent) c->transform().SetParent(parent);
+    return c;
+  };
+  auto* runner = circleAt("Runner", {0, 0});
+  Body(&runner->gameObject(), RigidbodyType2D::Kinematic);
+  GameObject* carrier = Make("Carrier", {10, 0}, 0, false);
+  Body(carrier, RigidbodyType2D::Dynamic);
+  circleAt("Passenger", {10, 1}, &carrier->transform());
+  GameObject* group = Make("Group", {20, 0}, 0, false);
+  circleAt("Member", {20, 2}, &group->transform());
+  auto* loose = circleAt("Loose", {30, 0});
+  auto* doomed = circleAt("Doomed", {40, 0});
+  StepFixed();
+
+  struct Move {
+    const char* what;
+    std::function<void()> make;
+    Vector2 probe;
+    std::vector<std::string> found;
+  };
+  const std::vector<Move> moves = {
+      {"a body moved by code",
+       [&] {
+         runner->transform().SetPosition({3, 3, 0});
+       },
+       {3, 3},
+       {"Runner"}},
+      {"the body's old place is empty", [] {}, {0, 0}, {}},
+      {"a parent with a body carries its child",
+       [&] {
+         carrier->transform().SetPosition({12, 0, 0});
+       },
+       {12, 1},
+       {"Passenger"}},
+      {"a root without a body carries its child",
+       [&] {
+         group->transform().SetPosition({22, 0, 0});
+       },
+       {22, 2},
+       {"Member"}},
+      {"a child re-parented keeps its place",
+       [&] { loose->transform().SetParent(&group->transform()); },
+       {30, 0},
+       {"Loose"}},
+      {"then moves with its new parent",
+       [&] {
+         group->transform().SetPosition({25, 0, 0});
+       },
+       {33, 0},
+       {"Loose"}},
+      {"an object destroyed after it moved",
+       [&] {
+         doomed->transform().SetPosition({50, 0, 0});
+         world->DestroyImmediate(&doomed->gameObject());
+       },
+       {50, 0},
+       {}},
+  };
+  for (const Move& m : moves) {
+    m.make();
+    EXPECT_EQ(Names(Physics2D::OverlapCircleAll(m.probe, 0.1f)), m.found) << m.what;
+  }
+  StepFixed();
+  EXPECT_EQ(Names(Physics2D::OverlapCircleAll({3, 3}, 0.1f)), (std::vector<std::string>{"Runner"})) << "after a step";
 }
 
 TEST(PhysicsWithoutModule, QueriesFindNothingAndSayWhyOnce) {
