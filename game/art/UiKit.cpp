@@ -110,6 +110,21 @@ engine::Button* UiKit::MakeButton(engine::World& world, const std::string& name,
   return button;
 }
 
+engine::Transform* UiKit::MakeWindowFrame(engine::World& world, engine::RectTransform& backdrop,
+                                          engine::Vector2 offset, engine::Vector2 size, float headerWidth,
+                                          const std::string& title) {
+  Tint(backdrop, engine::Color(0.02f, 0.01f, 0.04f, 0.6f));
+  engine::RectTransform* frameRect = Place(world, "Frame", &backdrop.transform(), {0.5f, 0.5f}, offset, size);
+  SkinImage(*frameRect, "UI/Panel");
+  engine::Transform* frame = &frameRect->transform();
+  engine::RectTransform* header = Place(world, "Header", frame, {0.5f, 1}, {0, 26}, {headerWidth, 60});
+  SkinImage(*header, "UI/PanelHeader");
+  engine::RectTransform* titleRect = Fill(world, "Title", &header->transform());
+  titleRect->SetOffsetMin({0, 4});
+  Label(*titleRect, title, 28);
+  return frame;
+}
+
 engine::RectTransform* UiKit::MakeHealthBar(engine::World& world, const std::string& name, engine::Vector2 size,
                                             std::string_view fillName) {
   engine::RectTransform* root = engine::RectTransform::Create(world, name);

@@ -56,6 +56,12 @@ class UiKit {
                                     engine::Vector2 anchor, engine::Vector2 offset, engine::Vector2 size,
                                     bool draggable, std::string_view fillName = "UI/SliderFill");
 
+  // A window on its backdrop: dims the backdrop (which then blocks what lies behind it), centres the
+  // skin's panel frame on it and puts the title plate across the frame's top. Returns the frame, which
+  // the window's contents go into.
+  static engine::Transform* MakeWindowFrame(engine::World& world, engine::RectTransform& backdrop,
+                                            engine::Vector2 offset, engine::Vector2 size, float headerWidth,
+                                            const std::string& title);
   // A character's health bar for the world canvas: the skin's bar frame with a fill slider 0..1 that
   // takes no input. Returned inactive, so the caller adds what it needs before it wakes.
   static engine::RectTransform* MakeHealthBar(engine::World& world, const std::string& name, engine::Vector2 size,

@@ -122,15 +122,7 @@ CraftingUIController* CraftingWindow::Build(engine::World& world) {
   root.SetActive(false);
   auto* ui = root.AddComponent<CraftingUIController>();
   RectTransform* window = UiKit::Fill(world, "CraftingPanel", &canvas->transform());
-  UiKit::Tint(*window, Color(0.02f, 0.01f, 0.04f, 0.6f));
-  RectTransform* frameRect = UiKit::Place(world, "Frame", &window->transform(), {0.5f, 0.5f}, {0, -10}, {1060, 560});
-  UiKit::SkinImage(*frameRect, "UI/Panel");
-  engine::Transform* frame = &frameRect->transform();
-  RectTransform* header = UiKit::Place(world, "Header", frame, {0.5f, 1}, {0, 26}, {320, 60});
-  UiKit::SkinImage(*header, "UI/PanelHeader");
-  RectTransform* title = UiKit::Fill(world, "Title", &header->transform());
-  title->SetOffsetMin({0, 4});
-  UiKit::Label(*title, "Forge", 28);
+  engine::Transform* frame = UiKit::MakeWindowFrame(world, *window, {0, -10}, {1060, 560}, 320, "Forge");
   ui->mainCraftingPanel = &window->gameObject();
 
   // The Craft tab (the forge's only tab so far).

@@ -65,15 +65,7 @@ KeyCraftingUIController* KeyCraftingWindow::Build(engine::World& world) {
   root.SetActive(false);
   auto* ui = root.AddComponent<KeyCraftingUIController>();
   RectTransform* window = UiKit::Fill(world, "KeyCraftingPanel", &canvas->transform());
-  UiKit::Tint(*window, Color(0.02f, 0.01f, 0.04f, 0.6f));
-  RectTransform* frameRect = UiKit::Place(world, "Frame", &window->transform(), {0.5f, 0.5f}, {0, -10}, {1000, 540});
-  UiKit::SkinImage(*frameRect, "UI/Panel");
-  engine::Transform* frame = &frameRect->transform();
-  RectTransform* header = UiKit::Place(world, "Header", frame, {0.5f, 1}, {0, 26}, {320, 60});
-  UiKit::SkinImage(*header, "UI/PanelHeader");
-  RectTransform* title = UiKit::Fill(world, "Title", &header->transform());
-  title->SetOffsetMin({0, 4});
-  UiKit::Label(*title, "Rift Keys", 28);
+  engine::Transform* frame = UiKit::MakeWindowFrame(world, *window, {0, -10}, {1000, 540}, 320, "Rift Keys");
 
   ui->tierButtonsContainer = Column(world, frame, "Tiers", {36, -50}, {460, 400});
   RectTransform* range = UiKit::Place(world, "LevelRange", frame, {0, 1}, {524, -56}, {420, 40});

@@ -80,15 +80,7 @@ void BuildShopCanvas(engine::World& world) {
   root.SetActive(false);
   auto* ui = root.AddComponent<ShopUIManager>();
   RectTransform* window = UiKit::Fill(world, "ShopPanel", &canvas->transform());
-  UiKit::Tint(*window, Color(0.02f, 0.01f, 0.04f, 0.6f));
-  RectTransform* frameRect = UiKit::Place(world, "Frame", &window->transform(), {0.5f, 0.5f}, {0, -10}, {1080, 600});
-  UiKit::SkinImage(*frameRect, "UI/Panel");
-  engine::Transform* frame = &frameRect->transform();
-  RectTransform* header = UiKit::Place(world, "Header", frame, {0.5f, 1}, {0, 26}, {320, 60});
-  UiKit::SkinImage(*header, "UI/PanelHeader");
-  RectTransform* title = UiKit::Fill(world, "Title", &header->transform());
-  title->SetOffsetMin({0, 4});
-  UiKit::Label(*title, "Shop", 28);
+  engine::Transform* frame = UiKit::MakeWindowFrame(world, *window, {0, -10}, {1080, 600}, 320, "Shop");
 
   RectTransform* items = UiKit::Place(world, "Items", frame, {0.5f, 1}, {0, -56}, {960, 400});
   auto* row = items->gameObject().AddComponent<engine::HorizontalLayoutGroup>();

@@ -101,16 +101,8 @@ PlayerSkillsPanelUI* SkillsWindow::Build(engine::World& world) {
   });
 
   RectTransform* window = UiKit::Fill(world, "SkillsPanel", &canvas->transform());
-  UiKit::Tint(*window, Color(0.02f, 0.01f, 0.04f, 0.6f));  // dims and blocks the hub
   panel->visualPanelRoot = &window->gameObject();
-  RectTransform* frameRect = UiKit::Place(world, "Frame", &window->transform(), {0.5f, 0.5f}, {0, -14}, kFrameSize);
-  UiKit::SkinImage(*frameRect, "UI/Panel");
-  engine::Transform* frame = &frameRect->transform();
-  RectTransform* header = UiKit::Place(world, "Header", frame, {0.5f, 1}, {0, 26}, {360, 60});
-  UiKit::SkinImage(*header, "UI/PanelHeader");
-  RectTransform* title = UiKit::Fill(world, "Title", &header->transform());
-  title->SetOffsetMin({0, 4});
-  UiKit::Label(*title, "Skills", 28);
+  engine::Transform* frame = UiKit::MakeWindowFrame(world, *window, {0, -14}, kFrameSize, 360, "Skills");
 
   panel->categoryButtonNormalSprite = engine::UiSkin::Get("UI/TabOff");
   panel->categoryButtonPressedSprite = engine::UiSkin::Get("UI/TabOn");

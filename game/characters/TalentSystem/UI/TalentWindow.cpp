@@ -330,15 +330,7 @@ TalentUIManager* TalentWindow::Build(engine::World& world) {
   auto* ui = root.AddComponent<TalentUIManager>();
 
   RectTransform* window = UiKit::Fill(world, "TalentPanel", &canvas->transform());
-  UiKit::Tint(*window, Color(0.02f, 0.01f, 0.04f, 0.6f));  // dims and blocks the hub
-  RectTransform* frameRect = UiKit::Place(world, "Frame", &window->transform(), {0.5f, 0.5f}, {0, -10}, kFrameSize);
-  UiKit::SkinImage(*frameRect, "UI/Panel");
-  engine::Transform* frame = &frameRect->transform();
-  RectTransform* header = UiKit::Place(world, "Header", frame, {0.5f, 1}, {0, 26}, {360, 60});
-  UiKit::SkinImage(*header, "UI/PanelHeader");
-  RectTransform* title = UiKit::Fill(world, "Title", &header->transform());
-  title->SetOffsetMin({0, 4});
-  UiKit::Label(*title, "Talents", 28);
+  engine::Transform* frame = UiKit::MakeWindowFrame(world, *window, {0, -10}, kFrameSize, 360, "Talents");
   ui->talentPanel = &window->gameObject();
 
   // One row of tabs: the categories, then the weapons of the Combat category.
