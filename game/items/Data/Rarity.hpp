@@ -10,4 +10,15 @@ enum class Rarity {
   Legendary = 3,
 };
 
+// The rarity's English name as the windows show it ("" for a number outside the four).
+inline const char* RarityName(Rarity rarity) {
+  switch (rarity) {
+    case Rarity::Common: return "Common";
+    case Rarity::Uncommon: return "Uncommon";
+    case Rarity::Rare: return "Rare";
+    case Rarity::Legendary: return "Legendary";
+  }
+  return "";
+}
+
 }  // namespace game

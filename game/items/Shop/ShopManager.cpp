@@ -26,16 +26,6 @@ using engine::Log;
 
 namespace {
 
-const char* RarityName(Rarity r) {
-  switch (r) {
-    case Rarity::Common: return "Common";
-    case Rarity::Uncommon: return "Uncommon";
-    case Rarity::Rare: return "Rare";
-    case Rarity::Legendary: return "Legendary";
-  }
-  return "";
-}
-
 std::string CategoryName(const ItemData& item) {
   if (!item.IsEquipment()) return "";
   if (auto* weapon = dynamic_cast<const WeaponData*>(&item); weapon && weapon->category != WeaponCategory::None) {

@@ -49,16 +49,6 @@ const char* CategoryName(WeaponCategory c) {
   return "";
 }
 
-const char* RarityName(Rarity r) {
-  switch (r) {
-    case Rarity::Common: return "Common";
-    case Rarity::Uncommon: return "Uncommon";
-    case Rarity::Rare: return "Rare";
-    case Rarity::Legendary: return "Legendary";
-  }
-  return "";
-}
-
 template <class K>
 void HideAll(const std::map<K, engine::Ref<engine::GameObject>>& map) {
   for (const auto& [key, object] : map)

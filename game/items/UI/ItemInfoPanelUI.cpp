@@ -36,16 +36,6 @@ std::string TrimEnd(std::string s) {
   return s;
 }
 
-const char* RarityName(Rarity rarity) {
-  switch (rarity) {
-    case Rarity::Common: return "Common";
-    case Rarity::Uncommon: return "Uncommon";
-    case Rarity::Rare: return "Rare";
-    case Rarity::Legendary: return "Legendary";
-  }
-  return "";
-}
-
 const char* StatName(StatType type) {
   switch (type) {
     case StatType::Health: return "Health";

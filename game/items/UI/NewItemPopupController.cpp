@@ -23,16 +23,6 @@ namespace game {
 
 namespace {
 
-const char* RarityName(Rarity r) {
-  switch (r) {
-    case Rarity::Common: return "Common";
-    case Rarity::Uncommon: return "Uncommon";
-    case Rarity::Rare: return "Rare";
-    case Rarity::Legendary: return "Legendary";
-  }
-  return "";
-}
-
 const char* SlotName(EquipmentSlotType slot) {
   switch (slot) {
     case EquipmentSlotType::None: return "NONE";
