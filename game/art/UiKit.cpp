@@ -19,6 +19,7 @@ engine::Color UiKit::Palette(std::string_view name, engine::Color fallback) {
 }
 
 engine::Color UiKit::TextColor() { return Palette("text", engine::Color(0.96f, 0.93f, 0.85f)); }
+engine::Color UiKit::GoldColor() { return Palette("goldLight", engine::Color(0.97f, 0.88f, 0.63f)); }
 
 engine::Canvas* UiKit::MakeCanvas(engine::World& world, const std::string& name, int sortingOrder,
                                   engine::Transform* parent) {

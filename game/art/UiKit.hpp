@@ -68,6 +68,8 @@ class UiKit {
                                               std::string_view fillName);
 
   static engine::Color TextColor();
+  // The light gold of titles, prices and highlighted numbers.
+  static engine::Color GoldColor();
   static engine::Color Palette(std::string_view name, engine::Color fallback);
 };
 

@@ -24,8 +24,6 @@ using engine::Vector2;
 
 namespace {
 
-const Color kGold{0.97f, 0.88f, 0.63f, 1};
-Color Gold() { return UiKit::Palette("goldLight", kGold); }
 
 engine::GameObject* BuildRow(engine::World& world) {
   RectTransform* rect = RectTransform::Create(world, "RequiredResource");
@@ -103,7 +101,7 @@ void PanelFooter(engine::World& world, engine::Transform* panel, engine::Ref<eng
   RectTransform* coin = UiKit::Place(world, "Coin", panel, {0, 0}, {24, 34}, {36, 36});
   UiKit::SkinImage(*coin, "UI/CoinSmall")->raycastTarget = false;
   RectTransform* goldRect = UiKit::Place(world, "Gold", panel, {0, 0}, {70, 32}, {160, 40});
-  *gold = UiKit::Label(*goldRect, "", 28, TextAnchor::MiddleLeft, Gold());
+  *gold = UiKit::Label(*goldRect, "", 28, TextAnchor::MiddleLeft, UiKit::GoldColor());
   *craft = UiKit::MakeButton(world, "CraftButton", panel, {1, 0}, {-16, 20}, {220, 64}, "Craft", "Primary");
   *back = UiKit::MakeButton(world, "BackButton", panel, {1, 0}, {-252, 20}, {160, 64}, "Back");
 }

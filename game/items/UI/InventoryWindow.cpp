@@ -40,10 +40,8 @@ namespace {
 
 constexpr Vector2 kFrameSize{1248, 672};
 constexpr float kSlot = 84;
-const Color kGold{0.97f, 0.88f, 0.63f, 1};
 const Color kDim{0.02f, 0.01f, 0.04f, 0.6f};
 
-Color Gold() { return UiKit::Palette("goldLight", kGold); }
 
 engine::Text* TextAt(engine::World& world, const std::string& name, engine::Transform* parent, Vector2 anchor,
                      Vector2 offset, Vector2 size, float fontSize, TextAnchor alignment, Color color) {
@@ -95,7 +93,7 @@ engine::GameObject* BuildSlot(engine::World& world) {
   engine::Text* levelText = UiKit::Label(*level, "", 16, TextAnchor::LowerLeft, UiKit::TextColor());
   levelText->horizontalOverflow = engine::Text::HorizontalOverflow::Overflow;
   RectTransform* quantity = UiKit::Place(world, "Quantity", &rect->transform(), {1, 1}, {-6, -4}, {60, 22});
-  engine::Text* quantityText = UiKit::Label(*quantity, "", 18, TextAnchor::UpperRight, Gold());
+  engine::Text* quantityText = UiKit::Label(*quantity, "", 18, TextAnchor::UpperRight, UiKit::GoldColor());
   quantityText->fontStyle = engine::FontStyle::Bold;
   RectTransform* highlight = UiKit::SelectionRing(world, &rect->transform(), 4, 0.5f);
   highlight->gameObject().SetActive(false);
@@ -127,7 +125,7 @@ engine::GameObject* BuildResourceRow(engine::World& world) {
   RectTransform* name = UiKit::Place(world, "Name", &rect->transform(), {0, 0.5f}, {48, 0}, {150, 40});
   UiKit::Label(*name, "", 18, TextAnchor::MiddleLeft, UiKit::TextColor());
   RectTransform* amount = UiKit::Place(world, "Amount", &rect->transform(), {1, 0.5f}, {-44, 0}, {60, 40});
-  UiKit::Label(*amount, "0", 20, TextAnchor::MiddleRight, Gold());
+  UiKit::Label(*amount, "0", 20, TextAnchor::MiddleRight, UiKit::GoldColor());
   RectTransform* info = UiKit::Place(world, "InfoButton", &rect->transform(), {1, 0.5f}, {-6, 0}, {32, 32});
   UiKit::SkinImage(*info, "UI/Button");
   info->gameObject().AddComponent<engine::Button>();
@@ -252,14 +250,14 @@ void BuildGridSide(engine::World& world, engine::Transform* frame, InventoryMana
   // The wallet and the resources toggle under the grid.
   RectTransform* coin = UiKit::Place(world, "GoldIcon", frame, {0, 1}, {left + 4, -586}, {36, 36});
   UiKit::SkinImage(*coin, "UI/CoinSmall")->raycastTarget = false;
-  inventory.textGold = TextAt(world, "Gold", frame, {0, 1}, {left + 48, -584}, {170, 40}, 26, TextAnchor::MiddleLeft, Gold());
+  inventory.textGold = TextAt(world, "Gold", frame, {0, 1}, {left + 48, -584}, {170, 40}, 26, TextAnchor::MiddleLeft, UiKit::GoldColor());
   RectTransform* ticket = UiKit::Place(world, "TicketIcon", frame, {0, 1}, {left + 226, -584}, {40, 40});
   auto* ticketImage = ticket->gameObject().AddComponent<engine::Image>();
   ticketImage->sprite = TalentIcons::Load("Icons/Rewards/ArenaTickets");
   ticketImage->preserveAspect = true;
   ticketImage->raycastTarget = false;
   inventory.textArenaTickets =
-      TextAt(world, "ArenaTickets", frame, {0, 1}, {left + 272, -584}, {120, 40}, 26, TextAnchor::MiddleLeft, Gold());
+      TextAt(world, "ArenaTickets", frame, {0, 1}, {left + 272, -584}, {120, 40}, 26, TextAnchor::MiddleLeft, UiKit::GoldColor());
   engine::Button* resources =
       UiKit::MakeButton(world, "ResourcesButton", frame, {0, 1}, {left + 436, -580}, {240, 52}, "Resources");
   if (engine::Text* label = LabelOf(resources)) label->fontSize = 24;
@@ -293,7 +291,7 @@ void BuildItemPanel(engine::World& world, engine::Transform* canvas, InventoryMa
   panel->panelContentRoot = &content->gameObject();
   panel->itemIconImage = iconImage;
   panel->itemIconBackground = background;
-  panel->itemNameText = TextAt(world, "Name", b, {0, 1}, {160, -32}, {340, 60}, 26, TextAnchor::MiddleLeft, Gold());
+  panel->itemNameText = TextAt(world, "Name", b, {0, 1}, {160, -32}, {340, 60}, 26, TextAnchor::MiddleLeft, UiKit::GoldColor());
   panel->itemNameText->fontStyle = engine::FontStyle::Bold;
   panel->itemDescriptionText =
       TextAt(world, "Description", b, {0, 1}, {160, -92}, {370, 150}, 20, TextAnchor::UpperLeft, UiKit::TextColor());
@@ -352,7 +350,7 @@ void BuildResourcePanel(engine::World& world, engine::Transform* canvas, Invento
                                           {676, 476});
   UiKit::SkinImage(*panelRect, "UI/Panel");
   RectTransform* title = UiKit::Place(world, "Title", &panelRect->transform(), {0.5f, 1}, {0, -18}, {400, 36});
-  UiKit::Label(*title, "Resources", 26, TextAnchor::MiddleCenter, Gold());
+  UiKit::Label(*title, "Resources", 26, TextAnchor::MiddleCenter, UiKit::GoldColor());
   RectTransform* rows = UiKit::Fill(world, "Rows", &panelRect->transform());
   rows->Stretch({28, 24}, {28, 60});
   auto* grid = rows->gameObject().AddComponent<engine::GridLayoutGroup>();

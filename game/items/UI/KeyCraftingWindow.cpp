@@ -23,8 +23,6 @@ using engine::Vector2;
 
 namespace {
 
-const Color kGold{0.97f, 0.88f, 0.63f, 1};
-Color Gold() { return UiKit::Palette("goldLight", kGold); }
 
 engine::GameObject* BuildTierButton(engine::World& world) {
   RectTransform* rect = RectTransform::Create(world, "KeyTier");
@@ -69,12 +67,12 @@ KeyCraftingUIController* KeyCraftingWindow::Build(engine::World& world) {
 
   ui->tierButtonsContainer = Column(world, frame, "Tiers", {36, -50}, {460, 400});
   RectTransform* range = UiKit::Place(world, "LevelRange", frame, {0, 1}, {524, -56}, {420, 40});
-  ui->keyLevelRangeText = UiKit::Label(*range, "", 26, TextAnchor::MiddleLeft, Gold());
+  ui->keyLevelRangeText = UiKit::Label(*range, "", 26, TextAnchor::MiddleLeft, UiKit::GoldColor());
   ui->keyRequiredResourcesContainer = Column(world, frame, "Resources", {524, -104}, {440, 210});
   RectTransform* coin = UiKit::Place(world, "Coin", frame, {0, 1}, {530, -336}, {36, 36});
   UiKit::SkinImage(*coin, "UI/CoinSmall")->raycastTarget = false;
   RectTransform* gold = UiKit::Place(world, "Gold", frame, {0, 1}, {576, -334}, {200, 40});
-  ui->keyCraftGoldCostText = UiKit::Label(*gold, "", 28, TextAnchor::MiddleLeft, Gold());
+  ui->keyCraftGoldCostText = UiKit::Label(*gold, "", 28, TextAnchor::MiddleLeft, UiKit::GoldColor());
   ui->craftKeyButton = UiKit::MakeButton(world, "CraftKeyButton", frame, {0, 1}, {704, -390}, {240, 64}, "Craft Key", "Primary");
   RectTransform* close = UiKit::Place(world, "Close", frame, {1, 1}, {-8, -8}, {48, 48});
   UiKit::SkinImage(*close, "UI/ButtonClose");

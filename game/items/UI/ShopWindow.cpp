@@ -26,8 +26,6 @@ using engine::Vector2;
 
 namespace {
 
-const Color kGold{0.97f, 0.88f, 0.63f, 1};
-Color Gold() { return UiKit::Palette("goldLight", kGold); }
 
 engine::Text* TextAt(engine::World& world, const std::string& name, engine::Transform* parent, Vector2 anchor,
                      Vector2 offset, Vector2 size, float fontSize, TextAnchor alignment, Color color) {
@@ -49,7 +47,7 @@ engine::GameObject* BuildSlot(engine::World& world) {
   engine::Transform* t = &rect->transform();
   auto* slot = go.AddComponent<ShopSlotUI>();
   slot->frameImage = frame;
-  slot->nameText = TextAt(world, "Name", t, {0.5f, 1}, {0, -24}, {270, 60}, 24, TextAnchor::MiddleCenter, Gold());
+  slot->nameText = TextAt(world, "Name", t, {0.5f, 1}, {0, -24}, {270, 60}, 24, TextAnchor::MiddleCenter, UiKit::GoldColor());
   slot->nameText->fontStyle = engine::FontStyle::Bold;
   slot->subtitleText = TextAt(world, "Subtitle", t, {0.5f, 1}, {0, -82}, {260, 28}, 20, TextAnchor::MiddleCenter,
                               UiKit::TextColor());
@@ -58,10 +56,10 @@ engine::GameObject* BuildSlot(engine::World& world) {
   iconImage->preserveAspect = true;
   iconImage->raycastTarget = false;
   slot->itemIcon = iconImage;
-  slot->quantityText = TextAt(world, "Quantity", t, {0.5f, 0.5f}, {60, -40}, {90, 30}, 24, TextAnchor::MiddleRight, Gold());
+  slot->quantityText = TextAt(world, "Quantity", t, {0.5f, 0.5f}, {60, -40}, {90, 30}, 24, TextAnchor::MiddleRight, UiKit::GoldColor());
   RectTransform* coin = UiKit::Place(world, "Coin", t, {0.5f, 0}, {-44, 102}, {32, 32});
   UiKit::SkinImage(*coin, "UI/CoinSmall")->raycastTarget = false;
-  slot->priceText = TextAt(world, "Price", t, {0.5f, 0}, {28, 100}, {110, 36}, 26, TextAnchor::MiddleLeft, Gold());
+  slot->priceText = TextAt(world, "Price", t, {0.5f, 0}, {28, 100}, {110, 36}, 26, TextAnchor::MiddleLeft, UiKit::GoldColor());
   slot->buyButton = UiKit::MakeButton(world, "BuyButton", t, {0.5f, 0}, {0, 24}, {200, 60}, "Buy", "Primary");
   RectTransform* sold = UiKit::Fill(world, "SoldOut", t);
   UiKit::Tint(*sold, Color(0.02f, 0.01f, 0.04f, 0.55f))->raycastTarget = false;
@@ -91,7 +89,7 @@ void BuildShopCanvas(engine::World& world) {
 
   RectTransform* coin = UiKit::Place(world, "GoldIcon", frame, {0, 0}, {48, 44}, {36, 36});
   UiKit::SkinImage(*coin, "UI/CoinSmall")->raycastTarget = false;
-  ui->goldText = TextAt(world, "Gold", frame, {0, 0}, {92, 42}, {220, 40}, 28, TextAnchor::MiddleLeft, Gold());
+  ui->goldText = TextAt(world, "Gold", frame, {0, 0}, {92, 42}, {220, 40}, 28, TextAnchor::MiddleLeft, UiKit::GoldColor());
   ui->refreshTimerText =
       TextAt(world, "RefreshTimer", frame, {1, 0}, {-48, 42}, {420, 40}, 26, TextAnchor::MiddleRight, UiKit::TextColor());
   RectTransform* close = UiKit::Place(world, "Close", frame, {1, 1}, {-8, -8}, {48, 48});
@@ -113,7 +111,7 @@ void BuildPopup(engine::World& world) {
   RectTransform* box = UiKit::Place(world, "Box", &panel->transform(), {0.5f, 0.5f}, {}, {520, 470});
   UiKit::SkinImage(*box, "UI/Panel");
   engine::Transform* b = &box->transform();
-  popup->titleText = TextAt(world, "Title", b, {0.5f, 1}, {0, -28}, {440, 44}, 34, TextAnchor::MiddleCenter, Gold());
+  popup->titleText = TextAt(world, "Title", b, {0.5f, 1}, {0, -28}, {440, 44}, 34, TextAnchor::MiddleCenter, UiKit::GoldColor());
   popup->titleText->fontStyle = engine::FontStyle::Bold;
   RectTransform* iconBack = UiKit::Place(world, "IconBackground", b, {0.5f, 1}, {0, -88}, {120, 120});
   popup->itemIconBackground = iconBack->gameObject().AddComponent<engine::Image>();
@@ -125,7 +123,7 @@ void BuildPopup(engine::World& world) {
   popup->itemIconImage = icon->gameObject().AddComponent<engine::Image>();
   popup->itemIconImage->preserveAspect = true;
   popup->itemIconImage->raycastTarget = false;
-  popup->itemNameText = TextAt(world, "Name", b, {0.5f, 1}, {0, -220}, {460, 40}, 28, TextAnchor::MiddleCenter, Gold());
+  popup->itemNameText = TextAt(world, "Name", b, {0.5f, 1}, {0, -220}, {460, 40}, 28, TextAnchor::MiddleCenter, UiKit::GoldColor());
   popup->descriptionOrLevelText =
       TextAt(world, "Description", b, {0.5f, 1}, {0, -266}, {440, 110}, 22, TextAnchor::UpperCenter, UiKit::TextColor());
   popup->closeButton = UiKit::MakeButton(world, "CloseButton", b, {0.5f, 0}, {0, 24}, {200, 60}, "OK", "Primary");

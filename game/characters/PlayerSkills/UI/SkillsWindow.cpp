@@ -26,9 +26,7 @@ namespace {
 
 constexpr Vector2 kFrameSize{960, 600};
 constexpr Vector2 kEntrySize{231, 66};
-const Color kGold{0.97f, 0.88f, 0.63f, 1};
 
-Color Gold() { return UiKit::Palette("goldLight", kGold); }
 
 // One list entry: framed icon and name, a lock over a locked one, a ring round the selected one.
 engine::GameObject* BuildAbilityFrame(engine::World& world) {
@@ -140,7 +138,7 @@ PlayerSkillsPanelUI* SkillsWindow::Build(engine::World& world) {
   iconImage->raycastTarget = false;
   panel->selectedAbilityIcon = iconImage;
   RectTransform* name = UiKit::Place(world, "Name", d, {0, 1}, {144, -24}, {200, 104});
-  panel->selectedAbilityNameText = UiKit::Label(*name, "", 28, TextAnchor::MiddleLeft, Gold());
+  panel->selectedAbilityNameText = UiKit::Label(*name, "", 28, TextAnchor::MiddleLeft, UiKit::GoldColor());
   panel->selectedAbilityNameText->fontStyle = engine::FontStyle::Bold;
   RectTransform* description = UiKit::Place(world, "Description", d, {0, 1}, {24, -148}, {314, 352});
   panel->selectedAbilityDescriptionText = UiKit::Label(*description, "", 22, TextAnchor::UpperLeft);

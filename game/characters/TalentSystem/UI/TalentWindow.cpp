@@ -42,11 +42,9 @@ constexpr float kBottomRowTop = -586;
 constexpr float kCellWidth = 112, kMinCellWidth = 96, kCellHeight = 94;
 constexpr float kButtonSize = 72;
 
-const Color kGold{0.97f, 0.88f, 0.63f, 1};
 const Color kReason{1.0f, 0.52f, 0.45f, 1};
 const Color kLine{0.55f, 0.45f, 0.32f, 1};
 
-Color Gold() { return UiKit::Palette("goldLight", kGold); }
 
 // What the layout needs of a talent (the catalogue may not exist yet while the scene is built).
 struct TalentEntry {
@@ -255,7 +253,7 @@ void BuildInfoPane(engine::World& world, engine::Transform* frame, TalentUIManag
   iconImage->raycastTarget = false;
 
   ui.talentInfoIcon = iconImage;
-  ui.talentInfoNameText = TextAt(world, "Name", p, {144, -28}, {224, 60}, 24, TextAnchor::UpperLeft, Gold());
+  ui.talentInfoNameText = TextAt(world, "Name", p, {144, -28}, {224, 60}, 24, TextAnchor::UpperLeft, UiKit::GoldColor());
   ui.talentInfoNameText->fontStyle = engine::FontStyle::Bold;
   ui.talentInfoLevelText =
       TextAt(world, "Level", p, {144, -92}, {224, 32}, 24, TextAnchor::MiddleLeft, UiKit::TextColor());
@@ -270,7 +268,7 @@ void BuildInfoPane(engine::World& world, engine::Transform* frame, TalentUIManag
   costImage->preserveAspect = true;
   costImage->raycastTarget = false;
   ui.talentInfoCostIcon = &costIcon->gameObject();
-  ui.talentInfoCostText = TextAt(world, "Cost", p, {72, -412}, {290, 40}, 24, TextAnchor::MiddleLeft, Gold());
+  ui.talentInfoCostText = TextAt(world, "Cost", p, {72, -412}, {290, 40}, 24, TextAnchor::MiddleLeft, UiKit::GoldColor());
 
   engine::Button* upgrade =
       UiKit::MakeButton(world, "UpgradeButton", p, {0.5f, 0}, {0, 28}, {248, 64}, "Unlock", "Primary");
@@ -287,13 +285,13 @@ void BuildResetConfirmation(engine::World& world, engine::Transform* frame, Tale
   UiKit::SkinImage(*box, "UI/Panel");
   engine::Transform* b = &box->transform();
   RectTransform* title = UiKit::Place(world, "Title", b, {0.5f, 1}, {0, -28}, {440, 40});
-  UiKit::Label(*title, "Reset all talents?", 28, TextAnchor::MiddleCenter, Gold());
+  UiKit::Label(*title, "Reset all talents?", 28, TextAnchor::MiddleCenter, UiKit::GoldColor());
   RectTransform* note = UiKit::Place(world, "Note", b, {0.5f, 1}, {0, -72}, {440, 32});
   UiKit::Label(*note, "Every talent point spent comes back.", 20);
   RectTransform* coin = UiKit::Place(world, "Coin", b, {0.5f, 1}, {-56, -116}, {36, 36});
   UiKit::SkinImage(*coin, "UI/CoinSmall")->raycastTarget = false;
   RectTransform* cost = UiKit::Place(world, "Cost", b, {0.5f, 1}, {52, -114}, {140, 40});
-  ui.textCostReset = UiKit::Label(*cost, "", 28, TextAnchor::MiddleLeft, Gold());
+  ui.textCostReset = UiKit::Label(*cost, "", 28, TextAnchor::MiddleLeft, UiKit::GoldColor());
 
   engine::Button* cancel = UiKit::MakeButton(world, "Cancel", b, {0.5f, 0}, {-110, 28}, {190, 60}, "Cancel");
   engine::Ref<engine::GameObject> dimRef(&dim->gameObject());
@@ -386,7 +384,7 @@ TalentUIManager* TalentWindow::Build(engine::World& world) {
   pointsImage->preserveAspect = true;
   pointsImage->raycastTarget = false;
   ui->talentPointsText = TextAt(world, "TalentPoints", frame, {kMargin + 52, kBottomRowTop - 4}, {360, 40}, 26,
-                                TextAnchor::MiddleLeft, Gold());
+                                TextAnchor::MiddleLeft, UiKit::GoldColor());
   engine::Button* reset = UiKit::MakeButton(world, "ResetButton", frame, {0, 1}, {kInfoLeft + 48, kBottomRowTop},
                                             {kInfoWidth - 96, 48}, "Reset Talents", "Danger");
   ui->openResetConfirmationButton = reset;
