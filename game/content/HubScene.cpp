@@ -5,6 +5,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Tilemap.hpp"
+#include "game/allies/UI/BarracksWindows.hpp"
 #include "game/characters/PlayerSkills/UI/SkillsWindow.hpp"
 #include "game/characters/TalentSystem/UI/TalentWindow.hpp"
 #include "game/art/Autotile.hpp"
@@ -98,6 +99,7 @@ void HubScene::Build(engine::World& world) {
   ShopWindow::Build(world);
   CraftingWindow::Build(world);
   KeyCraftingWindow::Build(world);
+  BarracksWindows::Build(world);
 }
 
 }  // namespace game

@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "game/allies/AllyProgressionManager.hpp"
+#include "game/allies/UI/AllySelectionPanel.hpp"
 #include "game/items/Data/ItemData.hpp"
 #include "game/items/Inventory/InventoryItemInstance.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
@@ -48,8 +49,12 @@ std::optional<int> TutorialLinks::AllyLevel(const std::string& allyID) {
   if (!allies) return std::nullopt;
   return allies->GetAllyLevel(allyID);
 }
-void TutorialLinks::SetTutorialForcedAlly(engine::World&, const std::string&) {}
-void TutorialLinks::ClearTutorialForcedAlly(engine::World&) {}
+void TutorialLinks::SetTutorialForcedAlly(engine::World& world, const std::string& allyID) {
+  for (AllySelectionPanel* panel : world.FindAll<AllySelectionPanel>(true)) panel->SetTutorialForcedAlly(allyID);
+}
+void TutorialLinks::ClearTutorialForcedAlly(engine::World& world) {
+  for (AllySelectionPanel* panel : world.FindAll<AllySelectionPanel>(true)) panel->ClearTutorialForcedAlly();
+}
 void TutorialLinks::SaveAllyProgression() {
   if (AllyProgressionManager* allies = AllyProgressionManager::Instance()) allies->SaveProgressionData();
 }
