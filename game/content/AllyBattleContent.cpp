@@ -11,7 +11,10 @@
 #include "engine/ui/UiSkin.hpp"
 #include "game/allies/Allies/AllyClassData.hpp"
 #include "game/allies/SummonCommandManager.hpp"
+#include "game/allies/UI/AllyUltimateButton.hpp"
 #include "game/allies/UI/CallMobsUI.hpp"
+#include "game/allies/UI/DivineProtectionButton.hpp"
+#include "game/allies/UI/UltimateButtons.hpp"
 #include "engine/core/Format.hpp"
 #include "game/art/UiKit.hpp"
 #include "game/content/AllyTemplates.hpp"
@@ -125,6 +128,116 @@ void BuildSummonBlock(engine::World& world, MobSpawner& spawner) {
   root->gameObject().SetActive(true);
 }
 
+// One ultimate button: the skin's frame (the button's image), the class's icon and the cooldown
+// look. Buttons that fill up draw the bright icon filling round over a dim one; the ice storm
+// draws a veil that shrinks away; the divine button sweeps a gold ring behind its icon.
+enum class UltimateLook { FillsUp, VeilShrinks, RingBehind };
+
+engine::Button* UltimateSlot(engine::World& world, engine::Transform* parent, const std::string& name, int index,
+                             const std::string& iconName, UltimateLook look, engine::Image** fillOut,
+                             engine::Text** textOut) {
+  const float size = AllyBattleContent::UltimateButtonSize;
+  RectTransform* slot =
+      UiKit::Place(world, name, parent, {0, 0}, {index * AllyBattleContent::UltimateButtonSpacing, 0}, {size, size});
+  auto* frame = slot->gameObject().AddComponent<engine::Image>();
+  frame->sprite = engine::UiSkin::Get("UI/SkillButton");
+  frame->pixelsPerUnitMultiplier = kSkinScale;
+  frame->raycastTarget = true;
+  auto* button = slot->gameObject().AddComponent<engine::Button>();
+  const engine::SpritePtr icon = engine::TextureCache::LoadSprite("icons/Icons/AllyAbilities/" + iconName);
+  const float inner = size - 18;
+  auto radial = [](engine::Image* image) {
+    image->type = engine::Image::Type::Filled;
+    image->fillMethod = engine::Image::FillMethod::Radial360;
+    image->fillOrigin = static_cast<int>(engine::Image::Origin360::Top);
+  };
+  engine::Image* fill = nullptr;
+  if (look == UltimateLook::FillsUp) {
+    engine::Image* dim = Picture(world, &slot->transform(), "IconDim", inner);
+    dim->sprite = icon;
+    dim->color = engine::Color(0.35f, 0.35f, 0.4f, 1);
+    fill = Picture(world, &slot->transform(), DivineProtectionButton::OverlayChild, inner);
+    fill->sprite = icon;
+    radial(fill);
+  } else if (look == UltimateLook::RingBehind) {
+    fill = Picture(world, &slot->transform(), DivineProtectionButton::OverlayChild, size - 6);
+    fill->sprite = engine::UiSkin::Get("UI/Circle");
+    fill->color = engine::Color(1, 0.84f, 0.35f, 1);
+    radial(fill);
+    Picture(world, &slot->transform(), "Icon", inner)->sprite = icon;
+  } else {
+    Picture(world, &slot->transform(), "Icon", inner)->sprite = icon;
+    fill = Picture(world, &slot->transform(), DivineProtectionButton::OverlayChild, inner);
+    fill->sprite = engine::UiSkin::Get("UI/CooldownOverlay");
+    radial(fill);
+    fill->fillAmount = 0;
+  }
+  RectTransform* label = UiKit::Place(world, DivineProtectionButton::TextChild, &slot->transform(), {0.5f, 0.5f}, {0, 0},
+                                      {size, 36});
+  engine::Text* text = UiKit::Label(*label, "", 26);
+  text->fontStyle = engine::FontStyle::Bold;
+  text->raycastTarget = false;
+  label->gameObject().SetActive(false);
+  *fillOut = fill;
+  *textOut = text;
+  return button;
+}
+
+// The five ultimate buttons, each with its cooldown component, and the presence rule over them.
+void BuildUltimateBlock(engine::World& world) {
+  RectTransform* root = RectTransform::Create(world, "UltimateCanvas");
+  root->gameObject().SetActive(false);
+  root->gameObject().AddComponent<engine::Canvas>()->sortingOrder = kCanvasOrder;
+  RectTransform* block = UiKit::Place(world, "UltimateButtons", &root->transform(), {0, 0},
+                                      {AllyBattleContent::UltimateBlockLeft, AllyBattleContent::UltimateBlockBottom},
+                                      {5 * AllyBattleContent::UltimateButtonSpacing, AllyBattleContent::UltimateButtonSize});
+  auto* presence = block->gameObject().AddComponent<UltimateButtons>();
+  int index = 0;
+  for (const char* id : AllyBattleContent::SummonOrder) {
+    const std::string allyId = id;
+    engine::Image* fill = nullptr;
+    engine::Text* text = nullptr;
+    if (allyId == "healer") {
+      engine::Button* button = UltimateSlot(world, &block->transform(), "DivineProtectionButton", index,
+                                            "DivineProtection", UltimateLook::RingBehind, &fill, &text);
+      auto* divine = button->gameObject().AddComponent<DivineProtectionButton>();
+      engine::Ref<DivineProtectionButton> press = divine;
+      button->onClick.AddListener([press] {
+        if (press) press->OnButtonClick();
+      });
+      presence->healerButton = button;
+    } else {
+      AllyUltimateButton* ultimate = nullptr;
+      engine::Button* button = nullptr;
+      if (allyId == "tank") {
+        button = UltimateSlot(world, &block->transform(), "TitanChainsButton", index, "TitanChains", UltimateLook::FillsUp,
+                              &fill, &text);
+        ultimate = button->gameObject().AddComponent<TitanChainsButton>();
+        presence->tankButton = button;
+      } else if (allyId == "archer") {
+        button = UltimateSlot(world, &block->transform(), "ArcherBarrageButton", index, "HailOfPoisonousArrows",
+                              UltimateLook::FillsUp, &fill, &text);
+        ultimate = button->gameObject().AddComponent<ArcherBarrageButton>();
+        presence->archerButton = button;
+      } else if (allyId == "rogue") {
+        button = UltimateSlot(world, &block->transform(), "RogueFlurryButton", index, "BladeFlurry", UltimateLook::FillsUp,
+                              &fill, &text);
+        ultimate = button->gameObject().AddComponent<RogueFlurryButton>();
+        presence->rogueButton = button;
+      } else {
+        button = UltimateSlot(world, &block->transform(), "IceStormButton", index, "IceStorm", UltimateLook::VeilShrinks,
+                              &fill, &text);
+        ultimate = button->gameObject().AddComponent<IceStormButton>();
+        presence->mageButton = button;
+      }
+      ultimate->cooldownFill = fill;
+      ultimate->cooldownText = text;
+    }
+    ++index;
+  }
+  root->gameObject().SetActive(true);
+}
+
 }  // namespace
 
 void AllyBattleContent::Build(engine::World& world, MobSpawner& spawner) {
@@ -133,6 +246,7 @@ void AllyBattleContent::Build(engine::World& world, MobSpawner& spawner) {
   spawner.allySpawnEffect = AllyTemplates::SpawnAllyPath;
   BuildAttackCommandButton(world);
   BuildSummonBlock(world, spawner);
+  BuildUltimateBlock(world);
 }
 
 }  // namespace game

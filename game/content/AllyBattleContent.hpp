@@ -21,6 +21,12 @@ class AllyBattleContent {
   static constexpr float SummonBlockLeft = 120;  // right of the inventory button
   static constexpr float SummonBlockBottom = 300;
 
+  // The ultimate buttons: a row right of the joystick, under the summon block, in the summon order.
+  static constexpr float UltimateButtonSize = 64;
+  static constexpr float UltimateButtonSpacing = 76;
+  static constexpr float UltimateBlockLeft = 300;
+  static constexpr float UltimateBlockBottom = 226;
+
   static void Build(engine::World& world, MobSpawner& spawner);
 };
 
