@@ -22,7 +22,6 @@
 #include "game/core/Managers/NotificationManager.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 #include "game/world/Buildings.hpp"
-#include "game/world/DevelopmentUnlocks.hpp"
 #include "game/world/LevelManager.hpp"
 #include "game/world/PortalModeSelect.hpp"
 #include "game/world/UI/ModeSelectUI.hpp"
@@ -173,16 +172,6 @@ void HubContent::BuildHubTown(engine::World& world) {
   auto* levels = world.CreateObject("LevelManager")->AddComponent<LevelManager>();
   ModeSelectWindow::Build(world, levels);
   TutorialContent::BuildHubGuide(world);
-
-  if (DevelopmentUnlocks::Active()) {
-    auto* unlocks = world.CreateObject("DevelopmentUnlocks")->AddComponent<DevelopmentUnlocks>();
-    unlocks->featureIds = {PortalModeSelect::PortalEnterFeatureID, ModeSelectUI::ArenaModeFeatureID,
-                           ModeSelectUI::RiftModeFeatureID, ModeSelectUI::CloseModeSelectButtonFeatureID,
-                           ModeSelectUI::ExpeditionPanelBackButtonFeatureID};
-    for (const char* name : BuildingNames) unlocks->featureIds.push_back(Buildings::FeatureIdFor(name));
-    unlocks->featureIds.push_back(PlayerSkillsPanelUI::OpenSkillsPanelFeatureID);
-    for (const char* id : ItemWindowFeatures) unlocks->featureIds.push_back(id);
-  }
 }
 
 }  // namespace game

@@ -81,7 +81,7 @@ void TutorialContent::RegisterTemplates() {
 }
 
 void TutorialContent::BuildPersistent(engine::World& world) {
-  if (RunsForPlayers) Build(world);
+  Build(world);
 }
 
 TutorialManager* TutorialContent::Build(engine::World& world, TutorialStepList steps) {

@@ -14,15 +14,11 @@ class TutorialManager;
 
 class TutorialContent {
  public:
-  // Whether a player's game runs the tutorial. While off, no tutorial is built, so the game
-  // manager's tutorial calls find none and the development unlocks stay as they are.
-  static constexpr bool RunsForPlayers = false;
 
   static constexpr int CanvasSortingOrder = 300;
   static constexpr const char* IndicatorTemplatePath = "Prefabs/Tutorial/WaypointIndicator";
 
-  // Called by the persistent managers before the loader: builds the tutorial when it runs for
-  // players and none exists yet.
+  // Called by the persistent managers before the loader: builds the tutorial unless one exists.
   static void BuildPersistent(engine::World& world);
   // Builds the tutorial (engine, canvas, templates) unless one exists; returns the engine. Given
   // steps take the place of the authored ones (tests use small scripts).

@@ -160,21 +160,6 @@ void AutoPlayer::ThinkHub() {
     StopWalking();
     return;
   }
-  // Until the tutorial exists to open them, the player opens the loop's features itself, as the
-  // development build does (the player build follows the registry and keeps them locked).
-  if (!game::TutorialManager::Instance())
-    if (game::FeatureUnlockManager* registry = game::FeatureUnlockManager::Instance()) {
-      for (const char* id : {game::PortalModeSelect::PortalEnterFeatureID, game::ModeSelectUI::CloseModeSelectButtonFeatureID,
-                             game::ModeSelectUI::ExpeditionPanelBackButtonFeatureID, game::ModeSelectUI::ArenaModeFeatureID})
-        if (!registry->IsFeatureUnlocked(id)) registry->UnlockFeature(id);
-      if (const std::string shrine = game::Buildings::FeatureIdFor(game::HubContent::TalentShrineName);
-          !registry->IsFeatureUnlocked(shrine))
-        registry->UnlockFeature(shrine);
-      ItemRoad::UnlockItemFeatures();
-    }
-  // An arena run costs a ticket. A fresh game has none (bosses from level 4 on drop them), so the
-  // player comes with one in its wallet.
-  if (InArena() && !ticketBought_ && game::Vault::GetArenaTickets() == 0) game::Vault::PlusArenaTickets(1);
   if (!kitReported_ && game::VoziDAZ::isInitialized) {
     kitReported_ = true;
     if (onKit) onKit();

@@ -58,15 +58,6 @@ void CloseInventory(game::InventoryManager& inventory) {
 
 }  // namespace
 
-void ItemRoad::UnlockItemFeatures() {
-  game::FeatureUnlockManager* registry = game::FeatureUnlockManager::Instance();
-  if (!registry) return;
-  for (const char* id : game::HubContent::ItemWindowFeatures)
-    if (!registry->IsFeatureUnlocked(id)) registry->UnlockFeature(id);
-  const std::string shop = game::Buildings::FeatureIdFor(game::ShopWindow::ShopBuildingName);
-  if (!registry->IsFeatureUnlocked(shop)) registry->UnlockFeature(shop);
-}
-
 bool ItemRoad::EquipThroughWindow(game::InventoryItemInstance* item, std::string* why) {
   game::InventoryManager* inventory = game::InventoryManager::Instance();
   auto fail = [&](const char* reason) {
@@ -110,6 +101,10 @@ bool ItemRoad::DoInventory() {
     const game::ItemData* d = item ? item->itemTypeData : nullptr;
     if (!d || !d->IsEquipment() || d->equipSlot == game::EquipmentSlotType::Weapon) continue;
     if (d->equipSlot == game::EquipmentSlotType::Shield && !inventory->IsWeaponSwordEquipped()) continue;
+    // A copy of what is worn there would not change the hero's look.
+    if (const game::InventoryItemInstance* worn = inventory->GetItemInSlot(d->equipSlot);
+        worn && worn->itemTypeData && worn->itemTypeData->itemID == d->itemID)
+      continue;
     if (!piece || item->level > piece->level) piece = item.get();
   }
   if (!piece)
@@ -183,7 +178,6 @@ ItemRoad::Result ItemRoad::Think(std::optional<engine::Vector2> hero, const std:
   switch (step_) {
     case Step::Inventory:
       stop();
-      UnlockItemFeatures();
       if (!DoInventory()) return Fail(failure_.empty() ? "the inventory window could not be used" : failure_);
       step_ = Step::WalkToShop;
       return Result::Busy;

@@ -24,8 +24,6 @@ class ItemRoad {
  public:
   enum class Result { Busy, Done, Failed };
   static constexpr const char* kShopFile = "autoplay_shop.txt";
-  // The features the windows' controls wait for; the runner opens them until the tutorial does.
-  static void UnlockItemFeatures();
 
   explicit ItemRoad(HeadlessGame& game) : game_(game) {}
   // One hub frame. `walkTo` steers the hero towards a point; `stop` halts it.

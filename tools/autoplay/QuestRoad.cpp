@@ -136,10 +136,6 @@ class Road {
   }
   bool TalkToKeeper() {
     if (!WaitFor([this] { return InHub(); }, 60, "the hub")) return false;
-    // No tutorial yet to open the Tavern: the runner opens it, as the portal and the shrine.
-    if (game::FeatureUnlockManager* registry = game::FeatureUnlockManager::Instance())
-      if (const std::string id = game::Buildings::FeatureIdFor("Tavern"); !registry->IsFeatureUnlocked(id))
-        registry->UnlockFeature(id);
     if (!WaitFor([this] { return Keeper() && Keeper()->isActiveAndEnabled() && Keeper()->StateLoaded(); }, 10,
                  "the Tavern's keeper"))
       return false;
@@ -244,23 +240,15 @@ int Failed(HeadlessGame& game, const std::string& why) {
 
 }  // namespace
 
-int QuestRoad::Main(uint32_t seed, const std::filesystem::path& userDir, bool restart, bool verbose, const char* self) {
+int QuestRoad::Main(uint32_t seed, const std::filesystem::path& userDir, bool restart, bool verbose, const char* self,
+                    TutorialRoad::Choice tutorial) {
   if (restart) return Restart(seed, userDir);
   HeadlessGame game(seed, userDir);
   if (!game.Start()) return Failed(game, "the first scene could not be built");
   Road road(game, verbose);
   if (!road.WaitFor([&] { return Loaded() && road.InHub(); }, 60, "the save")) return Failed(game, road.failure());
 
-  // The tutorial does not exist yet: the runner writes what a finished one leaves in the save.
-  std::printf(
-      "autoplay: no tutorial yet, so the runner saves a finished tutorial itself (\"TutorialCompleted\" and "
-      "\"SideQuests_InitialGranted\" through the game's save), reopens the hub, unlocks the Tavern, the portal, the "
-      "mode window's controls and the Talent Shrine\n");
-  game::VoziDAZ::SetBool("TutorialCompleted", true);
-  game::VoziDAZ::SetBool(game::NPCQuestGiver::InitialSideQuestsGrantedKey, true);
-  if (!game::VoziDAZ::Save(true)) return Failed(game, "the save was refused");
-  game.world().scenes().LoadScene(game::GameManager::HubSceneName);
-  road.Step(3);
+  if (std::string why; !TutorialRoad::Prepare(game, tutorial, verbose, why)) return Failed(game, why);
   const int goldAtStart = game::Vault::GetGold();
 
   if (!road.TalkToKeeper()) return Failed(game, road.failure());

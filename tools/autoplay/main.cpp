@@ -3,6 +3,9 @@
 // Either may add --ally CLASS: the class is unlocked once the gold suffices and summoned in battle
 // whenever a charge is ready (see AllyRoad).
 // autoplay --mode quests --seed S [--user-dir DIR]: the side-quest road (tools/autoplay/QuestRoad.hpp)
+// autoplay --mode tutorial --seed S [--user-dir DIR]: the tutorial from a fresh save (tools/autoplay/TutorialRoad.hpp)
+// Every other mode takes --tutorial play|skip: play the tutorial first, or (the default) start from the
+// save of a player who finished it.
 // Plays the real game headless with a scripted player from the hub through the portal and the mode
 // window into expedition levels 1 to N (one line per level), or through L expedition runs (5 by
 // default: levels 1, 2 and 3, then level 3 again) and then into an arena run that retreats after
@@ -38,6 +41,7 @@
 #include "tools/autoplay/HeadlessGame.hpp"
 #include "tools/autoplay/ItemRoad.hpp"
 #include "tools/autoplay/QuestRoad.hpp"
+#include "tools/autoplay/TutorialRoad.hpp"
 
 namespace {
 
@@ -52,8 +56,10 @@ int Usage(const char* message) {
                "       autoplay --mode arena --waves N (1..1000) [--prepare L (0..50)] --seed S [--user-dir DIR] "
                "[--verbose]\n"
                "       autoplay --mode quests --seed S [--user-dir DIR] [--verbose]\n"
+               "       autoplay --mode tutorial --seed S [--user-dir DIR] [--verbose]\n"
                "       autoplay --restart --user-dir DIR --seed S\n"
-               "       either of the first two may add --ally tank|healer|archer|rogue|mage\n",
+               "       either of the first two may add --ally tank|healer|archer|rogue|mage\n"
+               "       all but the tutorial mode take --tutorial play|skip (skip by default)\n",
                message);
   return 2;
 }
@@ -126,6 +132,7 @@ int main(int argc, char** argv) {
   bool verbose = false, restart = false;
   std::filesystem::path userDir;
   std::string ally;
+  std::optional<autoplay::TutorialRoad::Choice> tutorial;
   for (int i = 1; i < argc; ++i) {
     std::string arg = argv[i];
     bool hasValue = i + 1 < argc;
@@ -146,6 +153,10 @@ int main(int argc, char** argv) {
       ally = argv[++i];
       if (ally != "tank" && ally != "healer" && ally != "archer" && ally != "rogue" && ally != "mage")
         return Usage("--ally takes tank, healer, archer, rogue or mage");
+    } else if (arg == "--tutorial" && hasValue) {
+      autoplay::TutorialRoad::Choice choice{};
+      if (!autoplay::TutorialRoad::ParseChoice(argv[++i], choice)) return Usage("--tutorial takes play or skip");
+      tutorial = choice;
     } else if (arg == "--restart") {
       restart = true;
     } else if (arg == "--verbose") {
@@ -154,17 +165,24 @@ int main(int argc, char** argv) {
       return Usage(("unknown argument '" + arg + "'").c_str());
     }
   }
+  if (mode == "tutorial") {
+    if (tutorial) return Usage("--mode tutorial always plays the tutorial");
+    if (restart && userDir.empty()) return Usage("--restart needs --user-dir");
+    engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
+    return autoplay::TutorialRoad::Main(static_cast<uint32_t>(seed), userDir, restart, verbose, argv[0]);
+  }
+  const autoplay::TutorialRoad::Choice tutorialChoice = tutorial.value_or(autoplay::TutorialRoad::Choice::Skip);
   if (mode == "quests") {
     if (restart && userDir.empty()) return Usage("--restart needs --user-dir");
     engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
-    return autoplay::QuestRoad::Main(static_cast<uint32_t>(seed), userDir, restart, verbose, argv[0]);
+    return autoplay::QuestRoad::Main(static_cast<uint32_t>(seed), userDir, restart, verbose, argv[0], tutorialChoice);
   }
   if (restart) {
     if (userDir.empty()) return Usage("--restart needs --user-dir");
     engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
     return Restart(static_cast<uint32_t>(seed), userDir);
   }
-  if (mode != "expedition" && mode != "arena") return Usage("--mode is expedition, arena or quests");
+  if (mode != "expedition" && mode != "arena") return Usage("--mode is expedition, arena, quests or tutorial");
   const bool arena = mode == "arena";
   if (arena && waves == 0) return Usage("--mode arena needs --waves N");
   engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
@@ -174,10 +192,10 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "autoplay: the first scene could not be built\n");
     return 1;
   }
-  // Said on every run, so nobody takes a pass for the player's road until the tutorial opens it.
-  std::printf(
-      "autoplay: no tutorial yet, so the runner itself unlocks the portal, the mode window's controls, the arena, "
-      "the Talent Shrine, the Shop and the item windows' controls, and gives itself an arena ticket when it has none\n");
+  if (std::string why; !autoplay::TutorialRoad::Prepare(game, tutorialChoice, verbose, why)) {
+    std::printf("autoplay failed after %llu frames: %s\n", static_cast<unsigned long long>(game.frames()), why.c_str());
+    return 1;
+  }
   autoplay::AutoPlayer player(game, arena ? autoplay::AutoPlayer::Mode::Arena : autoplay::AutoPlayer::Mode::Expedition,
                               static_cast<int>(arena ? waves : levels), static_cast<int>(prepare));
   player.trace = verbose;

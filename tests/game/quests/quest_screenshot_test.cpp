@@ -12,6 +12,7 @@
 #include "game/quests/QuestTutorialSystem/NPCDialogManager.hpp"
 #include "game/quests/QuestTutorialSystem/NPCQuestGiver.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 #include "game/quests/QuestTutorialSystem/UI/QuestUIManager.hpp"
 #include "game/world/Buildings.hpp"
 #include "tests/support/GameScreenshot.hpp"
@@ -63,11 +64,13 @@ TEST_F(QuestScreenshotTest, TheTrackerAndBothLogLists) {
 }
 
 TEST_F(QuestScreenshotTest, TheKeepersWithTheirMarkersAndTheirDialogs) {
-  game::VoziDAZ::SetBool("SideQuests_InitialGranted", true);
-  game::VoziDAZ::SetBool("TutorialCompleted", true);
+  // A player whose tutorial is done: the keepers' buildings are open and their quests granted.
+  ASSERT_NE(game::TutorialManager::Instance(), nullptr);
+  game::TutorialManager::Instance()->CompleteTutorial(true);
+  game::TutorialManager::Instance()->CleanupUI();
   ASSERT_NE(game::FeatureUnlockManager::Instance(), nullptr);
-  game::FeatureUnlockManager::Instance()->UnlockFeature(game::Buildings::FeatureIdFor("Tavern"));
-  game::FeatureUnlockManager::Instance()->UnlockFeature(game::Buildings::FeatureIdFor("Barracks"));
+  EXPECT_TRUE(game::FeatureUnlockManager::Instance()->IsFeatureUnlocked(game::Buildings::FeatureIdFor("Tavern")));
+  EXPECT_TRUE(game::FeatureUnlockManager::Instance()->IsFeatureUnlocked(game::Buildings::FeatureIdFor("Barracks")));
   game::NPCQuestGiver* tavern = game::QuestContent::FindGiver(*world, game::QuestContent::TavernKeeperID);
   game::NPCQuestGiver* barracks = game::QuestContent::FindGiver(*world, game::QuestContent::BarracksKeeperID);
   ASSERT_NE(tavern, nullptr);

@@ -47,9 +47,13 @@ class TutorialScreenshotTest : public testsupport::GameScreenshotTest {
 };
 
 TEST_F(TutorialScreenshotTest, TheMessageWindowWhileItTypes) {
-  tutorial->StartTutorial(game::TutorialManager::WelcomeStepID, false);
-  StepSeconds(1.8f + 0.7f);
+  // A new game starts the tutorial by itself: the welcome's window opens and begins to type.
+  for (int frame = 0; frame < 60 * 10 && !(tutorial->IsMessageWindowShown() && !tutorial->tutorialMessageText->text.empty());
+       ++frame)
+    Step();
   ASSERT_TRUE(tutorial->IsMessageWindowShown());
+  EXPECT_EQ(tutorial->GetCurrentStepID(), game::TutorialManager::WelcomeStepID);
+  StepSeconds(0.5f);
   const std::string typed = tutorial->tutorialMessageText->text;
   EXPECT_FALSE(typed.empty());
   EXPECT_LT(typed.size(), tutorial->currentMessages[0].size()) << "still typing";
