@@ -998,6 +998,11 @@ void AutoPlayer::ThinkLeaving() {
   if (game_.world().scenes().ActiveSceneName() != game::GameManager::HubSceneName || !manager ||
       manager->isPerformingSceneTransition || manager->IsLoadingScreenShowing())
     return;
+  if (playOneBattle) {
+    if (arenaFinished_ && onArenaFinished) onArenaFinished(arenaReport_);
+    phase_ = Phase::Done;
+    return;
+  }
   if (arenaFinished_) {
     // The record must be in the save on disk, not only in memory.
     const game::DataState saved = game::VoziDAZ::LoadLocalData();

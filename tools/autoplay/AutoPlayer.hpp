@@ -85,6 +85,12 @@ class AutoPlayer {
   std::function<std::string()> onFrame;
   // Writes what the player is doing every five seconds to stderr.
   bool trace = false;
+  // For the tutorial road: play only the battle the game is loading or showing, and stop once back
+  // in the hub (no record check, no item road); and the hub walking on its own.
+  void StartInBattle() { phase_ = Phase::Battle; battleReady_ = false; }
+  bool playOneBattle = false;
+  void WalkStraightTo(engine::Vector2 goal) { if (std::optional<engine::Vector2> hero = HeroPosition()) WalkTo(goal, *hero, true); }
+  void Halt() { StopWalking(); }
 
  private:
   enum class Phase { Hub, ModeWindow, Battle, Leaving, Items, Done };
