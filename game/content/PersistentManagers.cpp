@@ -25,6 +25,7 @@
 #include "game/core/Vault.hpp"
 #include "game/items/Data/ItemDatabase.hpp"
 #include "game/items/Data/ResourceDatabase.hpp"
+#include "game/items/EnhancementManager.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/Items/DroppedItemController.hpp"
 #include "game/items/Items/ResourcePickup.hpp"
@@ -105,6 +106,7 @@ void PersistentManagers::Build(engine::World& world) {
     go->AddComponent<ResourceManager>()->resourceDatabase = ResourceDatabase::Default();
     go->SetActive(true);
   }
+  if (!EnhancementManager::Instance()) EnhancementManager::CreatePersistent(world);
   // The item windows live on one canvas kept for the run, built once beside the inventory.
   if (InventoryManager* inventory = InventoryManager::Instance()) InventoryWindow::Build(world, *inventory);
   if (!world.FindFirst<Vault>(true)) Persistent(world, "Vault")->AddComponent<Vault>();

@@ -17,6 +17,7 @@
 #include "game/items/Data/ConsumableData.hpp"
 #include "game/items/Data/KeyItemData.hpp"
 #include "game/items/Data/WeaponData.hpp"
+#include "game/items/GameEvents.hpp"
 #include "game/items/UI/ActivePotionUIController.hpp"
 #include "game/items/Items/KeyAffixDatabase.hpp"
 #include "game/items/Items/DroppedItemController.hpp"
@@ -39,9 +40,15 @@ void InventoryManager::Awake() {
   equippedItems.clear();
   isInventoryOpen = false;
   AwakeWindow();
+  engine::Ref<InventoryManager> self(this);
+  enhancedToken_ = GameEvents::OnItemEnhancedGlobal.Add([self](InventoryItemInstance* item) {
+    if (InventoryManager* m = self.Get()) m->HandleItemEnhanced(item);
+  });
 }
 
 void InventoryManager::OnDestroy() {
+  if (enhancedToken_) GameEvents::OnItemEnhancedGlobal.Remove(enhancedToken_);
+  enhancedToken_ = 0;
   DestroyWindow();
   instance_.Release(*this);
 }
@@ -308,6 +315,14 @@ CharacterControls* InventoryManager::GetPlayerCharacterControls() {
 
 void InventoryManager::UpdateVisualsAndStats() {
   if (EnsurePlayerReferenceIsValid()) playerCharacterControls->RecalculateStatsAndVisuals();
+}
+
+void InventoryManager::HandleItemEnhanced(InventoryItemInstance* item) {
+  if (!item) return;
+  RefreshOpenWindow();
+  if (IsEquipped(item)) UpdateVisualsAndStats();
+  if (ItemInfoPanelUI* panel = itemInfoPanel.Get())
+    if (panel->IsVisible() && panel->currentItemInstance.get() == item) panel->ForceRefreshPanel();
 }
 
 // ================================================================ persistence

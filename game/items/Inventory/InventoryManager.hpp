@@ -150,6 +150,8 @@ class InventoryManager : public engine::Component {
   virtual CharacterControls* GetPlayerCharacterControls();
   // The hero recomputes stats and look from the equipment.
   void UpdateVisualsAndStats();
+  // After an enhancement: the open window, the hero when the item is worn, the item panel showing it.
+  void HandleItemEnhanced(InventoryItemInstance* item);
 
   // ---- persistence
   PlayerInventorySaveData GetSaveData() const;
@@ -228,6 +230,7 @@ class InventoryManager : public engine::Component {
   bool waitingForData_ = false;
   engine::EventToken selfChangedToken_ = 0, selfEquipmentToken_ = 0;
   engine::EventToken inventoryButtonToken_ = 0;
+  engine::EventToken enhancedToken_ = 0;
   engine::Ref<engine::Button> boundButton_;
 };
 

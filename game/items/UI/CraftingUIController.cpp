@@ -171,6 +171,11 @@ void CraftingUIController::AddButtonListeners() {
       });
   };
   bind(craftTabButton, [](CraftingUIController& c) { c.ShowCraftView(); });
+  bind(upgradeTabButton, [](CraftingUIController& c) {
+    c.ShowUpgradeView();
+    if (TutorialManager* tutorial = TutorialManager::Instance())
+      tutorial->HandleGameEvent(TutorialConditionType::ButtonPressed, UpgradeTabButtonID);
+  });
   bind(weaponCategoryButton, [](CraftingUIController& c) { c.SelectCategory(true); });
   bind(armorCategoryButton, [](CraftingUIController& c) { c.SelectCategory(false); });
   for (const auto& [type, button] : armorTypeButtons) {
@@ -192,6 +197,7 @@ void CraftingUIController::AddButtonListeners() {
   bind(armorBackButton, [](CraftingUIController& c) { c.GoBack(); });
   bind(weaponBackButton, [](CraftingUIController& c) { c.GoBack(); });
   bind(closeCraftingWindowButton, [](CraftingUIController& c) { c.CloseCraftingWindow(); });
+  bind(upgradeButton, [](CraftingUIController& c) { c.AttemptUpgrade(); });
 }
 
 // ================================================================ views

@@ -4,6 +4,7 @@
 // gold, and crafts a random definition of that slot, rarity and weapon kind at a level around the
 // hero's.
 #include <map>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -16,16 +17,20 @@
 #include "game/items/Data/CraftingRecipe.hpp"
 #include "game/items/Data/EquipmentSlotType.hpp"
 #include "game/items/Data/Rarity.hpp"
+#include "game/items/Data/StatType.hpp"
 #include "game/items/Data/WeaponCategory.hpp"
 
 namespace engine {
 class Button;
+class Image;
 class Text;
 }  // namespace engine
 
 namespace game {
 
 class FeatureUnlockManager;
+class InventoryItemInstance;
+class InventorySlotUI;
 
 class CraftingUIController : public engine::Component {
  public:
@@ -35,6 +40,9 @@ class CraftingUIController : public engine::Component {
   static constexpr const char* ArmorCategoryFeatureID = "CraftingUI_ArmorCategory";
   static constexpr const char* CloseButtonFeatureID = "CraftingUI_CloseButton";
   static constexpr const char* RecipesFolder = "CraftingRecipes";
+  // Tutorial ids of the Upgrade tab's button and the upgrade button (also their screen elements).
+  static constexpr const char* UpgradeTabButtonID = "UpgradeTab_Button";
+  static constexpr const char* UpgradeItemButtonID = "CraftingUI_UpgradeItemButton";
 
   static CraftingUIController* Instance() { return instance_.Get(); }
   static void Reset() { instance_.Reset(); }
@@ -66,6 +74,29 @@ class CraftingUIController : public engine::Component {
   float goldCostModifierCommon = 0, goldCostModifierUncommon = 0.25f, goldCostModifierRare = 0.5f,
         goldCostModifierLegendary = 1.0f;
   engine::Ref<engine::Button> closeCraftingWindowButton;
+
+  // The Upgrade tab (CraftingUpgradeTab.cpp).
+  engine::Ref<engine::GameObject> upgradeScrollViewContent;
+  // Template path of a list slot (an InventorySlotUI with a button).
+  std::string upgradeItemSlotPrefab;
+  engine::Ref<engine::Image> selectedItemIcon;
+  engine::Ref<engine::Text> selectedItemNameLevelText, selectedItemEnhancementText;
+  engine::Ref<engine::GameObject> enhancementStarsContainer;
+  // Template path of one star.
+  std::string enhancementStarPrefab;
+  engine::Ref<engine::Text> statsComparisonText;
+  engine::Ref<engine::GameObject> upgradeResourcesContainer;
+  engine::Ref<engine::Button> upgradeButton, upgradeBackButton;
+  engine::Ref<engine::Text> upgradeGoldCostText;
+  int baseGoldCostForUpgrade = 100;
+  float goldCostIncreasePerItemLevelUpgrade = 0.1f;
+  float goldCostIncreasePerEnhancementLevel = 0.25f;
+  int currentUpgradeGoldCost = 0;
+  // Held by its owning pointer: an entry sold meanwhile stays readable.
+  std::shared_ptr<InventoryItemInstance> selectedItemForUpgrade;
+  std::vector<engine::Ref<engine::GameObject>> spawnedUpgradeResourceUIItems;
+  std::vector<engine::Ref<InventorySlotUI>> upgradeListSlots;
+  engine::Ref<InventorySlotUI> currentlySelectedUpgradeSlot;
 
   std::optional<EquipmentSlotType> selectedType;
   std::optional<Rarity> selectedRarity;
@@ -108,6 +139,26 @@ class CraftingUIController : public engine::Component {
   void UpdateResultPanel();
   void UpdateResourceDisplay();
   void UpdateCraftButton();
+
+  // ---- the Upgrade tab
+  void ShowUpgradeView();
+  void PopulateUpgradeList();
+  void HandleUpgradeItemSelected(InventorySlotUI* selectedSlot, const std::shared_ptr<InventoryItemInstance>& item);
+  void SelectItemForUpgrade(const std::shared_ptr<InventoryItemInstance>& item);
+  void UpdateEnhancementDetails();
+  void UpdateEnhancementStars(int level);
+  void UpdateStatsComparisonText();
+  void UpdateUpgradeResourceDisplay();
+  void UpdateUpgradeButtonState();
+  void ClearResourceContainer(const engine::Ref<engine::GameObject>& container,
+                              std::vector<engine::Ref<engine::GameObject>>* spawnedList);
+  // Single precision: (0.1 x (level - 1) + 1) x 100 x (0.25 x E + 1), rounded up; 0 at E above 3.
+  int CalculateGoldCostForUpgrade(const InventoryItemInstance* itemInstance) const;
+  void AttemptUpgrade();
+  static std::string FormatStatName(StatType type);
+  static std::string FormatStatValue(StatType type, float value);
+  // The upgrade button's label ("Upgrade" or "Max Level").
+  std::string UpgradeButtonLabel() const;
 
   // The authored recipes (folder "CraftingRecipes"), in file and list order.
   static std::vector<CraftingRecipe> LoadRecipes();

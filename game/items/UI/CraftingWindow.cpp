@@ -6,13 +6,18 @@
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/GridLayoutGroup.hpp"
+#include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
+#include "engine/ui/RectMask2D.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
 #include "game/art/UiKit.hpp"
 #include "game/items/UI/CraftingUIController.hpp"
+#include "game/items/UI/InventoryWindow.hpp"
 #include "game/items/UI/RequiredResourceUI.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 #include "game/world/Buildings.hpp"
 
 namespace game {
@@ -56,6 +61,92 @@ engine::GameObject* Choice(engine::World& world, engine::Transform* parent, cons
   ring->gameObject().SetActive(false);
   *out = button;
   return &ring->gameObject();
+}
+
+engine::GameObject* BuildStar(engine::World& world) {
+  RectTransform* rect = RectTransform::Create(world, "EnhancementStar");
+  rect->sizeDelta = {30, 30};
+  UiKit::SkinImage(*rect, "UI/Star")->raycastTarget = false;
+  return &rect->gameObject();
+}
+
+// A tab of the window's top edge with its highlight; the button is returned.
+engine::Button* Tab(engine::World& world, engine::Transform* frame, const std::string& name, const std::string& label,
+                    float x, engine::Ref<engine::GameObject>* highlight) {
+  RectTransform* tab = UiKit::Place(world, name, frame, {0, 1}, {x, -38}, {180, 52});
+  UiKit::SkinImage(*tab, "UI/TabOff");
+  auto* button = tab->gameObject().AddComponent<engine::Button>();
+  RectTransform* on = UiKit::Fill(world, "Highlight", &tab->transform());
+  UiKit::SkinImage(*on, "UI/TabOn")->raycastTarget = false;
+  *highlight = &on->gameObject();
+  RectTransform* text = UiKit::Fill(world, "Label", &tab->transform());
+  text->SetOffsetMin({0, 3});
+  UiKit::Label(*text, label, 24);
+  return button;
+}
+
+// The Upgrade tab: the list of enhanceable items on the left, the chosen one's details on the right.
+void UpgradePanel(engine::World& world, CraftingUIController& ui, engine::Transform* frame) {
+  RectTransform* panel = UiKit::Fill(world, "UpgradePanel", frame);
+  panel->Stretch({36, 36}, {36, 90});
+  engine::Transform* t = &panel->transform();
+  ui.upgradePanel = &panel->gameObject();
+
+  RectTransform* listArea = UiKit::Place(world, "Items", t, {0, 1}, {0, 0}, {392, 434});
+  UiKit::SkinImage(*listArea, "UI/PanelDark");
+  listArea->gameObject().AddComponent<engine::RectMask2D>();
+  RectTransform* list = UiKit::Fill(world, "Content", &listArea->transform());
+  list->Stretch({16, 14}, {16, 14});
+  auto* grid = list->gameObject().AddComponent<engine::GridLayoutGroup>();
+  grid->cellSize = {84, 84};
+  grid->spacing = {8, 8};
+  grid->constraint = engine::GridLayoutGroup::Constraint::FixedColumnCount;
+  grid->constraintCount = 4;
+  ui.upgradeScrollViewContent = &list->gameObject();
+  ui.upgradeItemSlotPrefab = InventoryWindow::SlotTemplatePath;
+
+  RectTransform* iconFrame = UiKit::Place(world, "SelectedFrame", t, {0, 1}, {412, -6}, {100, 100});
+  UiKit::SkinImage(*iconFrame, "UI/Frame")->raycastTarget = false;
+  RectTransform* icon = UiKit::Place(world, "SelectedIcon", &iconFrame->transform(), {0.5f, 0.5f}, {0, 0}, {76, 76});
+  auto* iconImage = icon->gameObject().AddComponent<engine::Image>();
+  iconImage->preserveAspect = true;
+  iconImage->raycastTarget = false;
+  iconImage->SetEnabled(false);
+  ui.selectedItemIcon = iconImage;
+  RectTransform* name = UiKit::Place(world, "SelectedName", t, {0, 1}, {528, -6}, {460, 36});
+  ui.selectedItemNameLevelText = UiKit::Label(*name, "", 26, TextAnchor::MiddleLeft, UiKit::TextColor());
+  RectTransform* level = UiKit::Place(world, "UpgradeLevel", t, {0, 1}, {528, -44}, {460, 30});
+  ui.selectedItemEnhancementText = UiKit::Label(*level, "", 22, TextAnchor::MiddleLeft, UiKit::TextColor());
+  RectTransform* stars = UiKit::Place(world, "Stars", t, {0, 1}, {528, -76}, {200, 30});
+  auto* starRow = stars->gameObject().AddComponent<engine::HorizontalLayoutGroup>();
+  starRow->spacing = 4;
+  starRow->childControlWidth = starRow->childControlHeight = false;
+  starRow->childForceExpandWidth = starRow->childForceExpandHeight = false;
+  ui.enhancementStarsContainer = &stars->gameObject();
+  ui.enhancementStarPrefab = CraftingWindow::StarTemplatePath;
+
+  RectTransform* statsArea = UiKit::Place(world, "Stats", t, {0, 1}, {412, -116}, {576, 132});
+  UiKit::SkinImage(*statsArea, "UI/PanelDark");
+  RectTransform* statsText = UiKit::Fill(world, "Text", &statsArea->transform());
+  statsText->Stretch({16, 8}, {16, 14});
+  ui.statsComparisonText = UiKit::Label(*statsText, "", 22, TextAnchor::UpperLeft, UiKit::TextColor());
+
+  RectTransform* rowsArea = UiKit::Place(world, "Resources", t, {0, 1}, {412, -258}, {384, 176});
+  UiKit::SkinImage(*rowsArea, "UI/PanelDark");
+  RectTransform* rows = UiKit::Fill(world, "Rows", &rowsArea->transform());
+  rows->Stretch({12, 12}, {12, 12});
+  auto* layout = rows->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  layout->spacing = 6;
+  layout->childControlWidth = layout->childControlHeight = false;
+  layout->childForceExpandWidth = layout->childForceExpandHeight = false;
+  ui.upgradeResourcesContainer = &rows->gameObject();
+
+  RectTransform* coin = UiKit::Place(world, "Coin", t, {0, 1}, {812, -270}, {36, 36});
+  UiKit::SkinImage(*coin, "UI/CoinSmall")->raycastTarget = false;
+  RectTransform* gold = UiKit::Place(world, "Gold", t, {0, 1}, {856, -268}, {132, 40});
+  ui.upgradeGoldCostText = UiKit::Label(*gold, "", 28, TextAnchor::MiddleLeft, UiKit::GoldColor());
+  ui.upgradeButton = UiKit::MakeButton(world, "UpgradeButton", t, {1, 0}, {0, 10}, {184, 64}, "Upgrade", "Primary");
+  TutorialTargetableElement::Tag(ui.upgradeButton->gameObject(), CraftingUIController::UpgradeItemButtonID);
 }
 
 struct Panel {
@@ -111,6 +202,9 @@ void PanelFooter(engine::World& world, engine::Transform* panel, engine::Ref<eng
 void CraftingWindow::RegisterTemplates() {
   if (!engine::Templates::Has(RowTemplatePath))
     engine::Templates::Register(RowTemplatePath, [](engine::World& world) { return BuildRow(world); });
+  if (!engine::Templates::Has(StarTemplatePath))
+    engine::Templates::Register(StarTemplatePath, [](engine::World& world) { return BuildStar(world); });
+  InventoryWindow::RegisterTemplates();
 }
 
 CraftingUIController* CraftingWindow::Build(engine::World& world) {
@@ -123,16 +217,9 @@ CraftingUIController* CraftingWindow::Build(engine::World& world) {
   engine::Transform* frame = UiKit::MakeWindowFrame(world, *window, {0, -10}, {1060, 560}, 320, "Forge");
   ui->mainCraftingPanel = &window->gameObject();
 
-  // The Craft tab (the forge's only tab so far).
-  RectTransform* tab = UiKit::Place(world, "CraftTab", frame, {0, 1}, {36, -38}, {180, 52});
-  UiKit::SkinImage(*tab, "UI/TabOff");
-  ui->craftTabButton = tab->gameObject().AddComponent<engine::Button>();
-  RectTransform* tabOn = UiKit::Fill(world, "Highlight", &tab->transform());
-  UiKit::SkinImage(*tabOn, "UI/TabOn")->raycastTarget = false;
-  ui->craftTabHighlight = &tabOn->gameObject();
-  RectTransform* tabLabel = UiKit::Fill(world, "Label", &tab->transform());
-  tabLabel->SetOffsetMin({0, 3});
-  UiKit::Label(*tabLabel, "Craft", 24);
+  ui->craftTabButton = Tab(world, frame, "CraftTab", "Craft", 36, &ui->craftTabHighlight);
+  ui->upgradeTabButton = Tab(world, frame, "UpgradeTab", "Upgrade", 226, &ui->upgradeTabHighlight);
+  TutorialTargetableElement::Tag(ui->upgradeTabButton->gameObject(), CraftingUIController::UpgradeTabButtonID);
 
   RectTransform* categories = UiKit::Fill(world, "Categories", frame);
   categories->Stretch({36, 36}, {36, 90});
@@ -171,6 +258,8 @@ CraftingUIController* CraftingWindow::Build(engine::World& world) {
   PanelFooter(world, armor.t, &ui->armorResultInfoText, &ui->armorNeededResourcesContainer, &ui->craftGoldCostText,
               &ui->armorCraftButton, &ui->armorBackButton);
   ui->armorCraftingPanel = armor.root;
+
+  UpgradePanel(world, *ui, frame);
 
   RectTransform* close = UiKit::Place(world, "Close", frame, {1, 1}, {-8, -8}, {48, 48});
   UiKit::SkinImage(*close, "UI/ButtonClose");

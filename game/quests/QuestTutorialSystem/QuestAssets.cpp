@@ -38,6 +38,12 @@ const std::vector<std::pair<ObjectiveType, const char*>>& ReportedPairs() {
       {T::UnlockTalent, "daily_gold_quest"},
       {T::InteractWithBuilding, "daily_spendgold_quest"},
       {T::PlayerLevelReached, "daily_lvlup_quest"},
+      {T::UpgradeItem, "daily_upgrade"},
+      {T::CraftItem, "daily_equip"},
+      {T::CraftItem, "craft_rift_key"},
+      {T::CraftItem, "craft_pot_tut"},
+      {T::CraftItem, "daily_craft_pot"},
+      {T::CraftItem, "daily_craftbigpotion"},
   };
   return pairs;
 }

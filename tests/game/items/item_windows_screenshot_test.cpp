@@ -1,6 +1,7 @@
 // The item windows in the real hub: the inventory with the kit, potions, a key and the hero's
 // picture; the item panel comparing a sword and listing a key's affixes; the drop confirmation;
-// the resource panel; the shop with a sold-out offer and its countdown; the popup of a rare sword.
+// the resource panel; the shop with a sold-out offer and its countdown; the popup of a rare sword;
+// the forge with a rare bow, its Upgrade tab on a +2 sword, the key window.
 // The PNGs are left in the test artefacts (inventory_window.png, item_panel_sword.png,
 // item_panel_key.png, confirm_drop.png, resource_panel.png, shop_window.png, new_item_popup.png).
 #include <gtest/gtest.h>
@@ -175,3 +176,29 @@ TEST_F(ItemWindowsScreenshotTest, TheKeyWindowWithItsTiers) {
 
 }  // namespace
 
+
+namespace {
+
+TEST_F(ItemWindowsScreenshotTest, TheUpgradeTabWithStarsAndComparison) {
+  game::CraftingUIController* forge = game::CraftingUIController::Instance();
+  ASSERT_NE(forge, nullptr);
+  game::InventoryItemInstance* sword = inventory->GetItemInSlot(game::EquipmentSlotType::Weapon);
+  ASSERT_NE(sword, nullptr) << "the kit's sword is worn";
+  sword->SetEnhancementLevel(2);
+  game::ResourceManager::Instance()->AddResource(game::ResourceType::Steel_Bar, 9);
+  game::ResourceManager::Instance()->AddResource(game::ResourceType::Mithril_Ore, 1);
+  game::Vault::PlusGold(500);
+  Pixels hub = screen->Capture("", 1);
+  ASSERT_TRUE(game::CraftingWindow::Open());
+  ASSERT_TRUE(forge->upgradeTabButton->IsInteractable());
+  forge->upgradeTabButton->Press();
+  Pixels shot = screen->Capture("forge_upgrade_tab.png", 2);
+  EXPECT_GT(Changed(hub, shot), 20000);
+  ASSERT_EQ(forge->selectedItemForUpgrade.get(), sword) << "the worn sword comes first";
+  EXPECT_EQ(forge->enhancementStarsContainer->transform().children().size(), 2u);
+  EXPECT_NE(forge->statsComparisonText->text.find("-> <color=green>"), std::string::npos);
+  EXPECT_EQ(forge->spawnedUpgradeResourceUIItems.size(), 3u);
+  EXPECT_FALSE(forge->upgradeButton->interactable) << "Mithril Ore and Sparking Core fall short";
+}
+
+}  // namespace
