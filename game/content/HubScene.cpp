@@ -20,6 +20,7 @@
 #include "game/items/UI/CraftingWindow.hpp"
 #include "game/items/UI/InventoryWindow.hpp"
 #include "game/items/UI/KeyCraftingWindow.hpp"
+#include "game/items/UI/PotionCraftingWindow.hpp"
 #include "game/items/UI/ShopWindow.hpp"
 #include "game/world/Buildings.hpp"
 
@@ -100,6 +101,7 @@ void HubScene::Build(engine::World& world) {
   CraftingWindow::Build(world);
   KeyCraftingWindow::Build(world);
   BarracksWindows::Build(world);
+  PotionCraftingWindow::Build(world);
 }
 
 }  // namespace game

@@ -1,9 +1,10 @@
 // The item windows in the real hub: the inventory with the kit, potions, a key and the hero's
 // picture; the item panel comparing a sword and listing a key's affixes; the drop confirmation;
 // the resource panel; the shop with a sold-out offer and its countdown; the popup of a rare sword;
-// the forge with a rare bow, its Upgrade tab on a +2 sword, the key window.
+// the forge with a rare bow, its Upgrade tab on a +2 sword, the key window, the Alchemist's window.
 // The PNGs are left in the test artefacts (inventory_window.png, item_panel_sword.png,
-// item_panel_key.png, confirm_drop.png, resource_panel.png, shop_window.png, new_item_popup.png).
+// item_panel_key.png, confirm_drop.png, resource_panel.png, shop_window.png, new_item_popup.png,
+// forge_rare_bow.png, forge_upgrade_tab.png, key_window.png, potion_window.png).
 #include <gtest/gtest.h>
 
 #include "engine/core/Random.hpp"
@@ -23,6 +24,8 @@
 #include "game/items/UI/ItemInfoPanelUI.hpp"
 #include "game/items/UI/KeyCraftingUIController.hpp"
 #include "game/items/UI/NewItemPopupController.hpp"
+#include "game/items/UI/PotionCraftingUIController.hpp"
+#include "game/items/UI/PotionCraftingWindow.hpp"
 #include "game/items/UI/ResourceUIManager.hpp"
 #include "game/items/UI/ShopUIManager.hpp"
 #include "game/content/HubContent.hpp"
@@ -199,6 +202,27 @@ TEST_F(ItemWindowsScreenshotTest, TheUpgradeTabWithStarsAndComparison) {
   EXPECT_NE(forge->statsComparisonText->text.find("-> <color=green>"), std::string::npos);
   EXPECT_EQ(forge->spawnedUpgradeResourceUIItems.size(), 3u);
   EXPECT_FALSE(forge->upgradeButton->interactable) << "Mithril Ore and Sparking Core fall short";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(ItemWindowsScreenshotTest, ThePotionWindowOnAMediumSwiftnessPotion) {
+  game::PotionCraftingUIController* alchemist = game::PotionCraftingUIController::Instance();
+  ASSERT_NE(alchemist, nullptr);
+  ASSERT_EQ(alchemist->potionButtons.size(), 12u);
+  game::ResourceManager::Instance()->AddResource(game::ResourceType::Mystic_Herb, 5);
+  game::ResourceManager::Instance()->AddResource(game::ResourceType::Faint_Essence, 1);
+  Pixels hub = screen->Capture("", 1);
+  ASSERT_TRUE(game::PotionCraftingWindow::Open());
+  EXPECT_EQ(alchemist->selectedPotionIndex, 0) << "opening chooses the first potion";
+  alchemist->potionButtons[10]->Press();  // swiftness, medium
+  Pixels shot = screen->Capture("potion_window.png", 2);
+  EXPECT_GT(Changed(hub, shot), 20000);
+  EXPECT_EQ(alchemist->potionTypeDescriptionText->text, "INCREASES ATTACK AND MOVEMENT SPEED");
+  EXPECT_EQ(alchemist->selectedPotionNameText->text, "Medium Swiftness Potion");
+  EXPECT_FALSE(alchemist->craftButton->interactable) << "one Faint Essence is short";
 }
 
 }  // namespace
