@@ -15,6 +15,8 @@
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Text.hpp"
+#include "game/allies/UI/AllyDetailsPanel.hpp"
+#include "game/allies/UI/AllySelectionPanel.hpp"
 #include "game/characters/Player/CharacterMovement.hpp"
 #include "game/characters/TalentSystem/TalentManager.hpp"
 #include "game/characters/TalentSystem/UI/TalentButtonUI.hpp"
@@ -236,7 +238,9 @@ class Player {
     if (step != watchedStep_ || stepSince_ < 0) {
       watchedStep_ = step;
       stepSince_ = Seconds();
+      messagesSeen_ = false;
     }
+    if (tutorial->IsMessageWindowShown()) messagesSeen_ = true;
     if (Seconds() - stepSince_ > TutorialRoad::kStepSeconds)
       return "step " + (step.empty() ? std::string("(none)") : step) + " did not complete in " +
              std::to_string(static_cast<int>(TutorialRoad::kStepSeconds / 60)) + " minutes of game time";
@@ -306,6 +310,15 @@ class Player {
       return;
     }
     if (Seconds() < nextTap_) return;
+    // A step with messages is read first: the player waits for its window before acting.
+    if (const game::TutorialStepData* step = tutorial.currentTutorialStep;
+        step && !step->tutorialMessages.empty() && !messagesSeen_) {
+      const float delay = step->customWindowDelay > 0 ? step->customWindowDelay : tutorial.tutorialWindowDelay;
+      if (Seconds() - stepSince_ < delay + 3) {
+        walker_.Halt();
+        return;
+      }
+    }
     if (engine::Button* marked = Marked(tutorial)) {
       walker_.Halt();
       if (verbose_) std::fprintf(stderr, "[tutorial] tap what is marked: %s\n", marked->gameObject().name.c_str());
@@ -316,9 +329,29 @@ class Player {
     if (FollowFireflies()) return;
     const game::TutorialStepData* step = tutorial.currentTutorialStep;
     if (!step) return;
+    if (CloseBarracksUnlessAsked(*step)) return;
     for (const game::TutorialCondition& c : step->nextStepConditions)
       if (Attempt(c)) return;
     walker_.Halt();
+  }
+
+  // The Barracks' windows stay open after their steps; a player closes them before walking on.
+  bool CloseBarracksUnlessAsked(const game::TutorialStepData& step) {
+    for (const game::TutorialCondition& c : step.nextStepConditions)
+      if (c.targetID == game::AllySelectionPanel::PanelOpenedId || c.targetID == "tank" ||
+          c.targetID.starts_with("ALLY_DETAILS_"))
+        return false;
+    auto* details = game_.world().FindFirst<game::AllyDetailsPanel>(true);
+    if (details && Shown(details->detailsPanelRoot.Get())) {
+      Tap(details->closeButtonDetails.Get());
+      return true;
+    }
+    auto* selection = game_.world().FindFirst<game::AllySelectionPanel>(true);
+    if (selection && Shown(selection->selectionPanelRoot.Get())) {
+      Tap(selection->closeButton.Get());
+      return true;
+    }
+    return false;
   }
 
   bool FollowFireflies() {
@@ -385,6 +418,16 @@ class Player {
         return true;
       }
       walker_.WalkStraightTo({game::HubContent::PortalX, game::HubContent::PortalY - 0.2f});
+      return true;
+    }
+    if (c.conditionType == T::PanelOpened && id == game::AllySelectionPanel::PanelOpenedId) {
+      game::Buildings* barracks = Building("Barracks");
+      return barracks && OpenBuilding("Barracks", barracks->transform().position().xy());
+    }
+    if (c.conditionType == T::ButtonPressed && id == game::AllyDetailsPanel::CloseButtonReport) {
+      auto* details = game_.world().FindFirst<game::AllyDetailsPanel>(true);
+      if (!details || !Shown(details->detailsPanelRoot.Get())) return false;
+      Tap(details->closeButtonDetails.Get());
       return true;
     }
     if (c.conditionType == T::PanelOpened && id == "TalentPanelOpened")
@@ -480,6 +523,7 @@ class Player {
   AutoPlayer walker_{game_, AutoPlayer::Mode::Expedition, 1};
   std::string watchedStep_;
   float stepSince_ = -1;
+  bool messagesSeen_ = false;
   float frozenSince_ = -1;
   float readSince_ = -1;
   int readIndex_ = -1;

@@ -12,12 +12,16 @@
 #include "engine/platform/FakeGameServices.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/platform/UserData.hpp"
+#include "game/allies/Allies/AllyClassData.hpp"
+#include "game/allies/UI/AllyDetailsPanel.hpp"
+#include "game/allies/UI/AllySelectionPanel.hpp"
 #include "game/characters/PlayerSkills/UI/PlayerSkillsPanelUI.hpp"
 #include "game/content/Content.hpp"
 #include "game/content/HubContent.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 #include "game/items/Data/ItemDatabase.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
+#include "game/items/UI/KeyCraftingUIController.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 #include "game/quests/QuestTutorialSystem/Waypoints/TutorialWaypoint.hpp"
@@ -144,9 +148,31 @@ TEST_F(TutorialScriptTest, EveryFeatureTheGameTestsIsUnlockedBySomeStep) {
                                      "BATTLE_TUTORIAL_COMPLETED"};
   for (const char* name : game::HubContent::BuildingNames) tested.push_back(game::Buildings::FeatureIdFor(name));
   for (const char* id : game::HubContent::ItemWindowFeatures) tested.push_back(id);
+  // The Barracks' windows: a slot per class, and their close and back controls.
+  for (const auto& ally : game::AllyDatabase::Default()->allAllies)
+    if (ally) tested.push_back(game::AllySelectionPanel::FeatureIdFor(ally->allyId));
+  for (const char* id : {game::AllySelectionPanel::AllyPanelCanCloseFeatureID,
+                         game::AllyDetailsPanel::AllyDetailsCanCloseFeatureID,
+                         game::AllyDetailsPanel::AllyDetailsCanGoBackFeatureID})
+    tested.push_back(id);
   const std::set<std::string> unlocked = Unlocked();
   for (const std::string& id : tested) EXPECT_TRUE(unlocked.count(id)) << id;
   EXPECT_TRUE(unlocked.count("BATTLE_TUTORIAL_COMPLETED"));
+}
+
+// The hub's Keys button shows from the first start, so the key window must close from the first
+// step on, or a new player who opens it early is shut in.
+TEST_F(TutorialScriptTest, TheKeyWindowClosesFromTheFirstStep) {
+  ASSERT_TRUE(byId.count(TutorialManager::WelcomeStepID));
+  bool unlocked = false;
+  for (const game::TutorialAction& a : byId[TutorialManager::WelcomeStepID]->onStepStartActions)
+    unlocked |= a.actionType == A::UnlockFeature && a.targetElementID == game::KeyCraftingUIController::KeyCraftingCanCloseFeatureID;
+  EXPECT_TRUE(unlocked);
+  EachAction([](const game::TutorialStepData& s, const game::TutorialAction& a) {
+    EXPECT_FALSE(a.actionType == A::LockFeature &&
+                 a.targetElementID == game::KeyCraftingUIController::KeyCraftingCanCloseFeatureID)
+        << s.stepID;
+  });
 }
 
 TEST_F(TutorialScriptTest, QuestsItemsAndInventoryLocksNameWhatExists) {
