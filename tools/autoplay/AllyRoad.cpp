@@ -6,6 +6,7 @@
 #include "engine/core/SceneManager.hpp"
 #include "game/allies/AllyProgressionManager.hpp"
 #include "game/allies/ArcherCalledMob.hpp"
+#include "game/allies/HealerCalledMob.hpp"
 #include "game/allies/MageCalledMob.hpp"
 #include "game/allies/SummonCommandManager.hpp"
 #include "game/allies/UI/CallMobsUI.hpp"
@@ -37,10 +38,17 @@ int ShotsOf(const game::BaseCalledMob* ally) {
 
 }  // namespace
 
+bool AllyRoad::Fail(const std::string& why) {
+  if (failure_.empty()) failure_ = why;
+  return false;
+}
+
 std::string AllyRoad::Think(engine::World& world, float seconds) {
+  if (!failure_.empty()) return failure_;
   const std::string& scene = world.scenes().ActiveSceneName();
   if (scene == game::GameManager::HubSceneName) {
-    ThinkHub();
+    if (game::AllyProgressionManager* p = game::AllyProgressionManager::Instance(); p && p->GetAllyLevel(allyId_) > 0)
+      unlocked_ = true;
     watched_.clear();
     shotsInFlight_.clear();
     enemyHp_.clear();
@@ -50,21 +58,11 @@ std::string AllyRoad::Think(engine::World& world, float seconds) {
   return {};
 }
 
-void AllyRoad::ThinkHub() {
-  game::AllyProgressionManager* progression = game::AllyProgressionManager::Instance();
-  if (!progression || !progression->IsLoaded()) return;
-  if (progression->GetAllyLevel(allyId_) > 0) {
-    unlocked_ = true;
-    return;
-  }
-  const int cost = progression->GetUnlockCost(allyId_);
-  if (cost >= 0 && game::Vault::GetGold() >= cost) unlocked_ = progression->TryUnlockAlly(allyId_);
-}
-
 std::string AllyRoad::ThinkBattle(engine::World& world, float seconds) {
   game::AllyProgressionManager* progression = game::AllyProgressionManager::Instance();
   game::SummonCommandManager* summons = game::SummonCommandManager::instance();
   game::MobSpawner* spawner = world.FindFirst<game::MobSpawner>();
+  if (visit_ != Visit::Idle) visit_ = Visit::Idle;  // the next hub decides again
   if (!progression || !summons || !spawner || progression->GetAllyLevel(allyId_) <= 0) return {};
   unlocked_ = true;
   // The summon button of the class, whenever it is enabled (a charge ready, room in the class and
@@ -84,6 +82,7 @@ std::string AllyRoad::ThinkBattle(engine::World& world, float seconds) {
   }
 
   CountKills(world);
+  if (std::string why = ThinkUltimate(world, seconds); !why.empty()) return why;
   std::erase_if(watched_, [](const Watch& w) { return !w.ally || w.ally->preDeath; });
   for (Watch& w : watched_) {
     game::BaseCalledMob* ally = w.ally.Get();
@@ -91,6 +90,10 @@ std::string AllyRoad::ThinkBattle(engine::World& world, float seconds) {
     shots_ += shots - w.shotsSeen;
     if (shots != w.shotsSeen) w.enemyInRangeSince = -1;
     w.shotsSeen = shots;
+    if (auto* healer = dynamic_cast<game::HealerCalledMob*>(ally)) {
+      heals_ += healer->healsGiven - w.healsSeen;
+      w.healsSeen = healer->healsGiven;
+    }
     const engine::Vector2 at = ally->transform().position().xy();
     engine::GameObject* hero = ally->player.Get();
     if (hero && engine::Vector2::Distance(at, hero->transform().position().xy()) > ally->maxPlayerDistance + 0.5f) {
@@ -145,8 +148,14 @@ void AllyRoad::CountKills(engine::World& world) {
 }
 
 std::string AllyRoad::Summary() const {
-  return "allies: " + allyId_ + (unlocked_ ? " unlocked" : " not unlocked") + ", summons " + std::to_string(summons_) +
-         ", ally shots " + std::to_string(shots_) + ", ally kills " + std::to_string(kills_);
+  game::AllyProgressionManager* progression = game::AllyProgressionManager::Instance();
+  const int level = progression ? progression->GetAllyLevel(allyId_) : 0;
+  std::string line = "allies: " + allyId_ + (unlocked_ ? " unlocked" : " not unlocked") + " (level " +
+                     std::to_string(level) + ", upgrades " + std::to_string(upgrades_) + "), summons " +
+                     std::to_string(summons_) + ", ultimates fired " + std::to_string(ultimates_) + ", ally shots " +
+                     std::to_string(shots_) + ", ally kills " + std::to_string(kills_);
+  if (allyId_ == "healer") line += ", heals given " + std::to_string(heals_);
+  return line;
 }
 
 }  // namespace autoplay

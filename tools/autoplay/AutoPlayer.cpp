@@ -171,6 +171,10 @@ void AutoPlayer::ThinkHub() {
   }
   EquipBestWeapon();
   if (ThinkTalents(*hero)) return;
+  if (onHub && onHub(hero, [this](Vector2 goal) {
+        if (std::optional<Vector2> at = HeroPosition()) WalkTo(goal, *at, true);
+      }, [this] { StopWalking(); }))
+    return;
   if (Shown(portal->buttonPortal)) {
     StopWalking();
     Press(portal->buttonPortal->GetComponent<engine::Button>());

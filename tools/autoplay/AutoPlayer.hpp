@@ -83,6 +83,11 @@ class AutoPlayer {
   std::function<void(const ArenaReport&)> onArenaFinished;
   // Called every frame before the player thinks (the ally road); a non-empty text fails the run.
   std::function<std::string()> onFrame;
+  // Called in the hub after the talents and before the portal; true while it keeps the hero busy
+  // (the ally road's Barracks visit). It walks with `walkTo` and halts with `stop`.
+  std::function<bool(std::optional<engine::Vector2> hero, const std::function<void(engine::Vector2)>& walkTo,
+                     const std::function<void()>& stop)>
+      onHub;
   // Writes what the player is doing every five seconds to stderr.
   bool trace = false;
   // For the tutorial road: play only the battle the game is loading or showing, and stop once back

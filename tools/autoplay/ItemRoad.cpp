@@ -18,6 +18,7 @@
 #include "game/items/UI/NewItemPopupController.hpp"
 #include "game/items/UI/ShopUIManager.hpp"
 #include "game/items/UI/ShopWindow.hpp"
+#include "game/quests/QuestTutorialSystem/QuestManager.hpp"
 #include "game/world/Buildings.hpp"
 #include "tools/autoplay/HeadlessGame.hpp"
 
@@ -225,8 +226,22 @@ ItemRoad::Result ItemRoad::Think(std::optional<engine::Vector2> hero, const std:
       const game::ShopItemData* offer = cheapest->currentShopItem;
       const std::string name = cheapest->nameText ? cheapest->nameText->text : offer->shopItemID;
       const int before = game::Vault::gold;
+      // A purchase can complete a quest (the daily "buy an item"), whose reward may pay gold at once.
+      int questsCompleted = 0;
+      game::QuestManager* quests = game::QuestManager::Instance();
+      engine::EventToken daily = 0, quest = 0;
+      if (quests) {
+        daily = quests->OnDailyQuestCompleted.Add([&](game::QuestData*) { ++questsCompleted; });
+        quest = quests->OnQuestCompleted.Add([&](game::QuestData*) { ++questsCompleted; });
+      }
       Press(cheapest->buyButton.Get());
-      if (!shop->IsItemSoldOut(offer) || game::Vault::gold != before - cheapestPrice)
+      if (quests) {
+        quests->OnDailyQuestCompleted.Remove(daily);
+        quests->OnQuestCompleted.Remove(quest);
+      }
+      const bool paid = questsCompleted > 0 ? game::Vault::gold >= before - cheapestPrice
+                                            : game::Vault::gold == before - cheapestPrice;
+      if (!shop->IsItemSoldOut(offer) || !paid)
         return Fail("buying " + name + " for " + std::to_string(cheapestPrice) + " did not go through");
       std::printf("%s; bought %s for %d gold, the cheapest affordable (gold %d -> %d)\n", line.c_str(), name.c_str(),
                   cheapestPrice, before, game::Vault::gold);

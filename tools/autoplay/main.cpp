@@ -203,6 +203,11 @@ int main(int argc, char** argv) {
   if (!ally.empty()) {
     allyRoad.emplace(ally);
     player.onFrame = [&] { return allyRoad->Think(game.world(), static_cast<float>(game.frames()) * autoplay::HeadlessGame::kFrameSeconds); };
+    player.onHub = [&](std::optional<engine::Vector2> hero, const std::function<void(engine::Vector2)>& walkTo,
+                       const std::function<void()>& stop) {
+      return allyRoad->ThinkHub(game.world(), hero, walkTo, stop,
+                                static_cast<float>(game.frames()) * autoplay::HeadlessGame::kFrameSeconds);
+    };
   }
   player.onKit = [] {
     std::printf("kit: %s\n", autoplay::Belongings::Read().Line().c_str());
