@@ -26,7 +26,9 @@
 #include "game/items/Inventory/InventoryItemInstance.hpp"
 #include "game/items/Inventory/InventoryManager.hpp"
 #include "game/items/Data/ItemData.hpp"
+#include "game/items/UI/CraftingUIController.hpp"
 #include "game/items/UI/InventorySlotUI.hpp"
+#include "game/items/UI/PotionCraftingUIController.hpp"
 #include "game/items/UI/ItemInfoPanelUI.hpp"
 #include "game/items/UI/ShopWindow.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
@@ -329,18 +331,32 @@ class Player {
     if (FollowFireflies()) return;
     const game::TutorialStepData* step = tutorial.currentTutorialStep;
     if (!step) return;
-    if (CloseBarracksUnlessAsked(*step)) return;
+    if (CloseWindowsUnlessAsked(*step)) return;
     for (const game::TutorialCondition& c : step->nextStepConditions)
       if (Attempt(c)) return;
     walker_.Halt();
   }
 
-  // The Barracks' windows stay open after their steps; a player closes them before walking on.
-  bool CloseBarracksUnlessAsked(const game::TutorialStepData& step) {
-    for (const game::TutorialCondition& c : step.nextStepConditions)
+  // The buildings' windows stay open after their steps; a player closes them before walking on.
+  bool CloseWindowsUnlessAsked(const game::TutorialStepData& step) {
+    if (!step.tutorialMessages.empty() && step.nextStepConditions.empty()) return false;  // read there first
+    bool forge = false;
+    for (const game::TutorialCondition& c : step.nextStepConditions) {
       if (c.targetID == game::AllySelectionPanel::PanelOpenedId || c.targetID == "tank" ||
           c.targetID.starts_with("ALLY_DETAILS_"))
         return false;
+      forge |= c.targetID.starts_with("CraftingUI_") || c.targetID == game::CraftingUIController::UpgradeTabButtonID;
+    }
+    if (game::CraftingUIController* crafting = game::CraftingUIController::Instance();
+        !forge && crafting && crafting->IsOpen()) {
+      Tap(crafting->closeCraftingWindowButton.Get());
+      return true;
+    }
+    if (game::PotionCraftingUIController* potions = game::PotionCraftingUIController::Instance();
+        potions && potions->IsOpen()) {
+      Tap(potions->closeButton.Get());
+      return true;
+    }
     auto* details = game_.world().FindFirst<game::AllyDetailsPanel>(true);
     if (details && Shown(details->detailsPanelRoot.Get())) {
       Tap(details->closeButtonDetails.Get());
@@ -428,6 +444,26 @@ class Player {
       auto* details = game_.world().FindFirst<game::AllyDetailsPanel>(true);
       if (!details || !Shown(details->detailsPanelRoot.Get())) return false;
       Tap(details->closeButtonDetails.Get());
+      return true;
+    }
+    if (c.conditionType == T::PanelOpened && id == "CraftingPanelOpened_ID") {
+      game::Buildings* forge = Building("Forge");
+      return forge && OpenBuilding("Forge", forge->transform().position().xy());
+    }
+    if (c.conditionType == T::GameEventTriggered && id == "PotionCraft_Triggered") {
+      game::Buildings* alchemist = Building("Alchemist");
+      return alchemist && OpenBuilding("Alchemist", alchemist->transform().position().xy());
+    }
+    if (c.conditionType == T::ButtonPressed && id == "CraftingUI_CloseButton") {
+      game::CraftingUIController* crafting = game::CraftingUIController::Instance();
+      if (!crafting || !crafting->IsOpen()) return false;
+      Tap(crafting->closeCraftingWindowButton.Get());
+      return true;
+    }
+    if (c.conditionType == T::ButtonPressed && id == game::CraftingUIController::UpgradeTabButtonID) {
+      game::CraftingUIController* crafting = game::CraftingUIController::Instance();
+      if (!crafting || !crafting->IsOpen()) return false;
+      Tap(crafting->upgradeTabButton.Get());
       return true;
     }
     if (c.conditionType == T::PanelOpened && id == "TalentPanelOpened")
