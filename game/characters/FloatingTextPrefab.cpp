@@ -26,6 +26,7 @@ std::optional<FloatingTextPrefab> FloatingTextPrefab::Load(std::string_view path
   } kTemplates[] = {
       {HealTextPath, Style({0.45f, 1, 0.45f, 1}, 16, 1, 1, false)},
       {BlockTextPath, Style({0.7f, 0.85f, 1, 1}, 16, 0.9f, 0.8f, true)},
+      {CounterTextPath, Style({1, 0.6f, 0.2f, 1}, 16, 1, 1, true)},
       {DamageTextPath, Style({1, 0.95f, 0.8f, 1}, 16, 0.8f, 1, false)},
       {PlayerTextPath, Style({1, 0.35f, 0.3f, 1}, 18, 1, 1.2f, true)},
       {GoldTextPath, Style({1, 0.85f, 0.25f, 1}, 18, 1, 1, true)},

@@ -13,6 +13,8 @@ namespace game {
 struct FloatingTextPrefab {
   static constexpr const char* HealTextPath = "Prefabs/HealText";
   static constexpr const char* BlockTextPath = "Prefabs/BlockText";
+  // A tank's "Counter Attack!".
+  static constexpr const char* CounterTextPath = "Prefabs/CounterText";
   // The common damage number every character shows.
   static constexpr const char* DamageTextPath = "Prefabs/DamageText";
   // The hero's own numbers: damage taken, "Dodge!", gold lost.

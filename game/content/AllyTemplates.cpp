@@ -25,6 +25,7 @@
 #include "game/characters/CharacterRig.hpp"
 #include "game/characters/ProjectileController.hpp"
 #include "game/content/EffectTemplates.hpp"
+#include "game/content/MeleeAllyEffectTemplates.hpp"
 
 namespace game {
 
@@ -128,7 +129,11 @@ GameObject* BuildFireBall(World& world) {
 }  // namespace
 
 void AllyTemplates::Register() {
-  engine::Templates::Register(std::string(ClassPathPrefix) + "Tank", [](World& w) { return BuildAlly<MeleeCalledMob>(w, "tank"); });
+  engine::Templates::Register(std::string(ClassPathPrefix) + "Tank", [](World& w) {
+    GameObject* go = BuildAlly<MeleeCalledMob>(w, "tank");
+    go->GetComponent<MeleeCalledMob>()->chainEffectPrefab = MeleeAllyEffectTemplates::TitanChain;
+    return go;
+  });
   engine::Templates::Register(std::string(ClassPathPrefix) + "Rogue", [](World& w) { return BuildAlly<MeleeCalledMob>(w, "rogue"); });
   engine::Templates::Register(std::string(ClassPathPrefix) + "Archer", [](World& w) { return BuildAlly<ArcherCalledMob>(w, "archer"); });
   engine::Templates::Register(std::string(ClassPathPrefix) + "Mage", [](World& w) { return BuildAlly<MageCalledMob>(w, "mage"); });
@@ -136,6 +141,7 @@ void AllyTemplates::Register() {
   engine::Templates::Register(HealthBarPath, BuildHealthBar);
   engine::Templates::Register(SpawnAllyPath, BuildSpawnAlly);
   engine::Templates::Register(FireBallPath, BuildFireBall);
+  MeleeAllyEffectTemplates::Register();
 }
 
 }  // namespace game
