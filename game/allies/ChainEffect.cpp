@@ -48,6 +48,7 @@ void ChainEffect::LayLinks(Vector3 from, Vector3 to) {
   const size_t wanted = std::min<size_t>(static_cast<size_t>(length / step), 64);
   while (links_.size() < wanted) {
     GameObject* link = world().CreateObject("Link", &transform());
+    link->transform().SetLocalScale({linkScale, linkScale, 1});
     auto* r = link->AddComponent<engine::SpriteRenderer>();
     r->sprite = EffectArt::Get(linkPicture);
     r->sortingOrder = linkSortingOrder;

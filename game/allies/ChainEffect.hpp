@@ -24,6 +24,7 @@ class ChainEffect : public engine::Component {
   // and the drawing order of the links.
   std::string linkPicture;
   float linkLength = 0.5f;
+  float linkScale = 1;
   int linkSortingOrder = 10;
 
   // Puts the line's ends on the source and the target (and the links between them) now.

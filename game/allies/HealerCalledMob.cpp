@@ -34,7 +34,7 @@ Vector2 Pos2(const GameObject& object) { return object.transform().position().xy
 // The characters with a collider on the allies' layer within the circle, once each however many
 // colliders they have, in the query's order.
 std::vector<BaseCharacterController*> AlliesWithin(Vector2 centre, float radius, const GameObject& except) {
-  static const int mask = engine::LayerMask::GetMask({"Called"});
+  const int mask = engine::LayerMask::GetMask({"Called"});
   std::vector<BaseCharacterController*> found;
   std::set<const BaseCharacterController*> seen;
   for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(centre, radius, mask)) {

@@ -31,7 +31,7 @@ namespace {
 // Every character whose collider on the enemies' layer lies within the circle, once each however
 // many colliders it has, in the query's order.
 std::vector<BaseCharacterController*> EnemiesWithin(Vector2 centre, float radius) {
-  static const int mask = engine::LayerMask::GetMask({"Enemy"});
+  const int mask = engine::LayerMask::GetMask({"Enemy"});
   std::vector<BaseCharacterController*> found;
   std::set<const BaseCharacterController*> seen;
   for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(centre, radius, mask)) {

@@ -62,7 +62,8 @@ GameObject* BuildTitanChain(World& world) {
   auto* chain = go->AddComponent<ChainEffect>();
   chain->lineRenderer = line;
   chain->linkPicture = EffectArt::PictureOf(Self::TitanChain);
-  chain->linkLength = 0.75f;
+  chain->linkLength = 0.42f;
+  chain->linkScale = 0.55f;
   chain->linkSortingOrder = kOverCharacters;
   go->SetActive(true);
   return go;
@@ -83,7 +84,7 @@ GameObject* BuildDivineShield(World& world) {
   GameObject* go = world.CreateObject("DivineShield");
   go->SetActive(false);
   engine::SpriteRenderer* bubble =
-      Picture(world, *go, EffectArt::PictureOf(Self::DivineShield), {0, 0.9f, -0.05f}, 1.5f, kOverCharacters, false)
+      Picture(world, *go, EffectArt::PictureOf(Self::DivineShield), {0, 0.9f, -0.05f}, 1.25f, kOverCharacters, false)
           ->GetComponent<engine::SpriteRenderer>();
   bubble->color = engine::Color(1, 1, 1, 0.85f);
   auto* sparks = go->AddComponent<engine::ParticleSystem>();
