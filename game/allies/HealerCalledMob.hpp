@@ -114,6 +114,7 @@ class HealerCalledMob : public BaseCalledMob {
   void ApplyDivineProtectionToTarget(engine::GameObject* target, int healersCount, float scaledDuration);
   engine::GameObject* CreateDivineProtectionEffect(engine::GameObject* target, float duration);
   static void SetInvulnerability(BaseCharacterController* character, bool isInvulnerable);
+  using BaseCharacterController::SetInvulnerability;
   static float GetMaxHealth(const BaseCharacterController& character) { return character.maxHP; }
   void ApplyHealerLevelBasedUpgrades(int currentLevel, const AllyClassData& healerData);
   void ApplySpecificHealerUpgrade(const AllyAbilitySO* abilitySO, const std::string& parameterName,
