@@ -130,6 +130,16 @@ void AutoPlayer::Think() {
     case Phase::Battle: ThinkBattle(); break;
     case Phase::Leaving: ThinkLeaving(); break;
     case Phase::Items:
+      if (hubRoad) {
+        std::string why;
+        const Road r = hubRoad(HeroPosition(), [this](Vector2 goal) {
+              if (std::optional<Vector2> hero = HeroPosition()) WalkTo(goal, *hero, true);
+            }, [this] { StopWalking(); }, &why);
+        if (r == Road::Failed) Fail(why);
+        if (r == Road::Battle) battleReady_ = false;
+        if (r != Road::Busy) phase_ = r == Road::Battle ? Phase::Battle : Phase::Done;
+        break;
+      }
       if (ItemRoad::Result r = itemRoad_.Think(HeroPosition(), [this](Vector2 goal) {
             if (std::optional<Vector2> hero = HeroPosition()) WalkTo(goal, *hero, true);
           }, [this] { StopWalking(); }); r != ItemRoad::Result::Busy) {
@@ -168,6 +178,15 @@ void AutoPlayer::ThinkHub() {
     StopWalking();
     phase_ = Phase::ModeWindow;
     return;
+  }
+  if (InArena() && beforeArena) {
+    std::string why;
+    const Road r = beforeArena(hero, [this](Vector2 goal) {
+          if (std::optional<Vector2> at = HeroPosition()) WalkTo(goal, *at, true);
+        }, [this] { StopWalking(); }, &why);
+    if (r == Road::Failed) Fail(why);
+    if (r == Road::Busy) return;
+    beforeArena = nullptr;
   }
   EquipBestWeapon();
   if (ThinkTalents(*hero)) return;

@@ -88,6 +88,13 @@ class AutoPlayer {
   std::function<bool(std::optional<engine::Vector2> hero, const std::function<void(engine::Vector2)>& walkTo,
                      const std::function<void()>& stop)>
       onHub;
+  // A road through the hub's windows (tools/autoplay/RiftRoad): `hubRoad` replaces the item road
+  // after the expedition runs (Battle: it started a battle, played as one more level, after which
+  // the road is asked again); `beforeArena` runs once in the hub before the arena run.
+  enum class Road { Busy, Battle, Done, Failed };
+  using RoadStep = std::function<Road(std::optional<engine::Vector2> hero, const std::function<void(engine::Vector2)>& walkTo,
+                                      const std::function<void()>& stop, std::string* why)>;
+  RoadStep hubRoad, beforeArena;
   // Writes what the player is doing every five seconds to stderr.
   bool trace = false;
   // For the tutorial road: play only the battle the game is loading or showing, and stop once back

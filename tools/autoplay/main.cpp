@@ -4,6 +4,8 @@
 // whenever a charge is ready (see AllyRoad).
 // autoplay --mode quests --seed S [--user-dir DIR]: the side-quest road (tools/autoplay/QuestRoad.hpp)
 // autoplay --mode tutorial --seed S [--user-dir DIR]: the tutorial from a fresh save (tools/autoplay/TutorialRoad.hpp)
+// autoplay --mode rift [--levels N] --seed S [--user-dir DIR]: N expedition levels (3 by default),
+// then the crafting road and a rift opened with a crafted key (tools/autoplay/RiftRoad.hpp).
 // Every other mode takes --tutorial play|skip: play the tutorial first, or (the default) start from the
 // save of a player who finished it.
 // Plays the real game headless with a scripted player from the hub through the portal and the mode
@@ -41,6 +43,7 @@
 #include "tools/autoplay/HeadlessGame.hpp"
 #include "tools/autoplay/ItemRoad.hpp"
 #include "tools/autoplay/QuestRoad.hpp"
+#include "tools/autoplay/RiftRoad.hpp"
 #include "tools/autoplay/TutorialRoad.hpp"
 
 namespace {
@@ -56,6 +59,7 @@ int Usage(const char* message) {
                "       autoplay --mode arena --waves N (1..1000) [--prepare L (0..50)] --seed S [--user-dir DIR] "
                "[--verbose]\n"
                "       autoplay --mode quests --seed S [--user-dir DIR] [--verbose]\n"
+               "       autoplay --mode rift [--levels N (1..50)] --seed S [--user-dir DIR] [--verbose]\n"
                "       autoplay --mode tutorial --seed S [--user-dir DIR] [--verbose]\n"
                "       autoplay --restart --user-dir DIR --seed S\n"
                "       either of the first two may add --ally tank|healer|archer|rogue|mage\n"
@@ -129,7 +133,7 @@ bool ParseInt(const char* text, long low, long high, long& out) {
 int main(int argc, char** argv) {
   std::string mode = "expedition";
   long levels = 1, waves = 0, prepare = 5, seed = 1;
-  bool verbose = false, restart = false;
+  bool verbose = false, restart = false, levelsGiven = false;
   std::filesystem::path userDir;
   std::string ally;
   std::optional<autoplay::TutorialRoad::Choice> tutorial;
@@ -140,6 +144,7 @@ int main(int argc, char** argv) {
       mode = argv[++i];
     } else if (arg == "--levels" && hasValue) {
       if (!ParseInt(argv[++i], 1, 50, levels)) return Usage("--levels takes a number from 1 to 50");
+      levelsGiven = true;
     } else if (arg == "--waves" && hasValue) {
       if (!ParseInt(argv[++i], 1, 1000, waves)) return Usage("--waves takes a number from 1 to 1000");
     } else if (arg == "--prepare" && hasValue) {
@@ -182,8 +187,10 @@ int main(int argc, char** argv) {
     engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
     return Restart(static_cast<uint32_t>(seed), userDir);
   }
-  if (mode != "expedition" && mode != "arena") return Usage("--mode is expedition, arena, quests or tutorial");
-  const bool arena = mode == "arena";
+  if (mode != "expedition" && mode != "arena" && mode != "rift")
+    return Usage("--mode is expedition, arena, quests, rift or tutorial");
+  const bool arena = mode == "arena", rift = mode == "rift";
+  if (rift && !levelsGiven) levels = 3;
   if (arena && waves == 0) return Usage("--mode arena needs --waves N");
   engine::Log::SetMinimumLevel(verbose ? engine::LogLevel::Warning : engine::LogLevel::Error);
 
@@ -199,6 +206,9 @@ int main(int argc, char** argv) {
   autoplay::AutoPlayer player(game, arena ? autoplay::AutoPlayer::Mode::Arena : autoplay::AutoPlayer::Mode::Expedition,
                               static_cast<int>(arena ? waves : levels), static_cast<int>(prepare));
   player.trace = verbose;
+  autoplay::RiftRoad craftingRoad(game, rift ? autoplay::RiftRoad::Plan::Rift : autoplay::RiftRoad::Plan::BowOnly);
+  if (rift || arena) craftingRoad.Install(player);
+  autoplay::AutoPlayer::LevelReport lastLevel;
   std::optional<autoplay::AllyRoad> allyRoad;
   if (!ally.empty()) {
     allyRoad.emplace(ally);
@@ -213,7 +223,8 @@ int main(int argc, char** argv) {
     std::printf("kit: %s\n", autoplay::Belongings::Read().Line().c_str());
     std::fflush(stdout);
   };
-  player.onLevelFinished = [](const autoplay::AutoPlayer::LevelReport& r) {
+  player.onLevelFinished = [&lastLevel](const autoplay::AutoPlayer::LevelReport& r) {
+    lastLevel = r;
     std::printf("level %d%s: zones %d, enemies killed %d, boss killed %s, frames %llu\n", r.level,
                 r.attempt > 1 ? (" (attempt " + std::to_string(r.attempt) + ")").c_str() : "", r.zones,
                 r.enemiesKilled, r.bossKilled ? "yes" : (r.heroDied ? "no (the hero died)" : "no"),
@@ -233,6 +244,10 @@ int main(int argc, char** argv) {
   if (!played) {
     std::printf("autoplay failed after %llu frames: %s\n", static_cast<unsigned long long>(game.frames()),
                 player.failure().c_str());
+    return 1;
+  }
+  if (rift && (craftingRoad.riftLevel() == 0 || !lastLevel.bossKilled)) {
+    std::printf("autoplay failed: %s\n", craftingRoad.riftLevel() == 0 ? "no rift was opened" : "the rift's boss was not killed");
     return 1;
   }
   if (allyRoad) {
@@ -257,7 +272,10 @@ int main(int argc, char** argv) {
       return 1;
     }
   }
-  if (arena)
+  if (rift)
+    std::printf("autoplay: a rift of level %d cleared after %ld expedition level%s, seed %ld, %llu frames\n",
+                craftingRoad.riftLevel(), levels, levels == 1 ? "" : "s", seed, static_cast<unsigned long long>(game.frames()));
+  else if (arena)
     std::printf("autoplay: %ld arena wave%s cleared after %ld expedition run%s, seed %ld, %llu frames, talent points "
                 "spent %d\n",
                 waves, waves == 1 ? "" : "s", prepare, prepare == 1 ? "" : "s", seed,

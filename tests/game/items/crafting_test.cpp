@@ -88,18 +88,18 @@ TEST_F(CraftingTest, ResultLinesResourceRowsAndLevelRanges) {
   EXPECT_TRUE(ui->weaponCategoryHighlights[WeaponCategory::Bow]->activeSelf());
 
   game::CharacterControls::currentLevel = 3;
-  ui->SelectRarity(Rarity::Common);  // Iron_Ore 3 and Powder 2 at level 1, x 1.15^2 at level 3
-  resources->AddResource(ResourceType::Powder, 3);
+  ui->SelectRarity(Rarity::Common);  // Iron_Ore 1 and Steel_Bar 1 at level 1, x 1.15^2 at level 3
+  resources->AddResource(ResourceType::Steel_Bar, 2);
   ASSERT_EQ(ui->spawnedResourceUIItems.size(), 2u);
   auto* iron = ui->spawnedResourceUIItems[0]->GetComponent<game::RequiredResourceUI>();
-  auto* powder = ui->spawnedResourceUIItems[1]->GetComponent<game::RequiredResourceUI>();
+  auto* steel = ui->spawnedResourceUIItems[1]->GetComponent<game::RequiredResourceUI>();
   ui->UpdateResourceDisplay();
   iron = ui->spawnedResourceUIItems[0]->GetComponent<game::RequiredResourceUI>();
-  powder = ui->spawnedResourceUIItems[1]->GetComponent<game::RequiredResourceUI>();
-  EXPECT_EQ(iron->amountText->text, "4 / 0");
+  steel = ui->spawnedResourceUIItems[1]->GetComponent<game::RequiredResourceUI>();
+  EXPECT_EQ(iron->amountText->text, "2 / 0");
   EXPECT_EQ(iron->amountText->color, engine::Color(1, 0, 0, 1));
-  EXPECT_EQ(powder->amountText->text, "3 / 3");
-  EXPECT_EQ(powder->amountText->color, engine::Color(1, 1, 1, 1));
+  EXPECT_EQ(steel->amountText->text, "2 / 2");
+  EXPECT_EQ(steel->amountText->color, engine::Color(1, 1, 1, 1));
 
   const std::pair<int, std::pair<int, int>> ranges[] = {{1, {1, 2}}, {2, {1, 3}}, {10, {8, 11}}};
   for (auto [level, range] : ranges) EXPECT_EQ(CraftingUIController::LevelRange(level), range) << level;
@@ -177,7 +177,7 @@ TEST_F(CraftingTest, TheSaveRightAfterACraftHoldsPaymentAndResultTogether) {
     if (item.Key == "Resource_Iron_Ore") iron = item.Value;
   }
   EXPECT_EQ(gold, "150");
-  EXPECT_EQ(iron, "18");
+  EXPECT_EQ(iron, "19");
   ASSERT_TRUE(stored.inventoryData.has_value());
   int helmets = 0;
   for (const auto& e : stored.inventoryData->inventoryItems) helmets += e.itemID == "Helmet" || e.itemID == "Helmet2";

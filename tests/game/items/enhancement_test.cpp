@@ -99,12 +99,12 @@ TEST_F(EnhancementTest, ResourceCostsOfTheAuthoredRecipes) {
   };
   const Case cases[] = {
       // ceil((0.1 x level + 1) x base), from the recipe of target E + 1
-      {sword, 1, 0, {{ResourceType::Iron_Ore, 3}}},
-      {sword, 5, 0, {{ResourceType::Iron_Ore, 3}}},
-      {sword, 10, 0, {{ResourceType::Iron_Ore, 4}}},
+      {sword, 1, 0, {{ResourceType::Steel_Bar, 2}}},
+      {sword, 5, 0, {{ResourceType::Steel_Bar, 2}}},
+      {sword, 10, 0, {{ResourceType::Steel_Bar, 2}}},
       {sword, 1, 1, {{ResourceType::Iron_Ore, 4}, {ResourceType::Steel_Bar, 3}}},
       {bow, 3, 2, {{ResourceType::Steel_Bar, 4}, {ResourceType::Mithril_Ore, 3}, {ResourceType::Sparking_Core, 2}}},
-      {shield, 1, 0, {{ResourceType::Iron_Ore, 3}}},
+      {shield, 1, 0, {{ResourceType::Steel_Bar, 2}}},
       {sword, 2, 3, {{ResourceType::Mithril_Ore, 5}, {ResourceType::Adamantite_Shard, 3}, {ResourceType::Emberite, 3}}},
       {helmet, 1, 0, {{ResourceType::Iron_Ore, 2}, {ResourceType::Faint_Essence, 2}}},
       {cape, 4, 1, {{ResourceType::Steel_Bar, 3}, {ResourceType::Faint_Essence, 3}}},
@@ -174,7 +174,7 @@ TEST_F(EnhancementTest, DetailsFromPlusZeroToMax) {
             "Crit Damage: <color=#F7FF7B>50.0%</color> -> <color=green>52.5%</color>\n"
             "Attack Speed: <color=#F7FF7B>0%</color> -> 0%\n");
   EXPECT_EQ(ui->enhancementStarsContainer->transform().children().size(), 0u);
-  EXPECT_EQ(Rows(), (std::vector<std::string>{"3 / 100"}));
+  EXPECT_EQ(Rows(), (std::vector<std::string>{"2 / 100"}));
   EXPECT_EQ(ui->upgradeGoldCostText->text, "100");
   EXPECT_EQ(ui->UpgradeButtonLabel(), "Upgrade");
 
@@ -235,7 +235,7 @@ TEST_F(EnhancementTest, ExactGoldIsEnoughAndOneLessIsNot) {
   ui->AttemptUpgrade();
   EXPECT_EQ(item->EnhancementLevel, 0);
   EXPECT_EQ(game::Vault::gold, 139);
-  EXPECT_EQ(resources->GetResource(ResourceType::Iron_Ore), 10);
+  EXPECT_EQ(resources->GetResource(ResourceType::Steel_Bar), 10);
   SetGold(140);
   ui->UpdateUpgradeButtonState();
   EXPECT_TRUE(ui->upgradeButton->interactable);
@@ -247,7 +247,7 @@ TEST_F(EnhancementTest, ExactGoldIsEnoughAndOneLessIsNot) {
   EXPECT_EQ(item->EnhancementLevel, 1);
   EXPECT_EQ(announced, 1);
   EXPECT_EQ(game::Vault::gold, 0);
-  EXPECT_EQ(resources->GetResource(ResourceType::Iron_Ore), 7) << "ceil(1.5 x 2) from the shield's weapon recipe";
+  EXPECT_EQ(resources->GetResource(ResourceType::Steel_Bar), 8) << "ceil(1.5 x 1) from the shield's weapon recipe";
 }
 
 TEST_F(EnhancementTest, TheSaveRightAfterAnUpgradeHoldsPaymentAndLevelTogether) {
@@ -261,13 +261,13 @@ TEST_F(EnhancementTest, TheSaveRightAfterAnUpgradeHoldsPaymentAndLevelTogether) 
   ui->AttemptUpgrade();
   EXPECT_EQ(game::VoziDAZ::savesWritten, saves + 1) << "one save for the gold, the ore and the level";
   const game::DataState stored = game::VoziDAZ::LoadLocalData();
-  std::string gold, iron;
+  std::string gold, steel;
   for (const auto& item : stored.items) {
     if (item.Key == "gold") gold = item.Value;
-    if (item.Key == "Resource_Iron_Ore") iron = item.Value;
+    if (item.Key == "Resource_Steel_Bar") steel = item.Value;
   }
   EXPECT_EQ(gold, "200");
-  EXPECT_EQ(iron, "17");
+  EXPECT_EQ(steel, "18");
   ASSERT_TRUE(stored.inventoryData.has_value());
   int swordLevel = -1;
   for (const auto& e : stored.inventoryData->equippedItems)
