@@ -14,6 +14,7 @@
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/allies/BaseCalledMob.hpp"
+#include "game/allies/CalledMobs.hpp"
 #include "game/allies/MeleeCalledMob.hpp"
 #include "game/characters/Character.hpp"
 #include "game/characters/Player/CharacterControls.hpp"
@@ -503,6 +504,9 @@ void MobController::OnAttackAnimationEvent() {
     }
     projectile->speed = ProjectileSpeed;
     projectile->target = target->transform().position();
+    // A follower is aimed at its body's centre, its child "Target".
+    if (target->GetComponent<CalledMobs>())
+      if (engine::Transform* centre = target->transform().Find("Target")) projectile->target = centre->position();
     projectile->damage = damage;
     projectile->fromWho = ProjectileController::FromEnemy;
     if (HasAffix(EliteAffix::Fiery))
@@ -515,6 +519,8 @@ void MobController::OnAttackAnimationEvent() {
   BaseCharacterController* hit = target->GetComponent<CharacterControls>();
   const bool onHero = hit != nullptr;
   if (!hit) hit = target->GetComponent<BaseCalledMob>();
+  // Any character on the allies' side takes the blow, the follower too.
+  if (!hit && target->CompareTag("Called")) hit = target->GetComponent<BaseCharacterController>();
   if (!hit) return;
   hit->TakeDamage(damage, nullptr, false);
   ApplyVampiricHeal(damage);
