@@ -124,6 +124,12 @@ TEST_F(HealerAllyTest, TheAuraNeedsAHurtHeroOrTwoHurtAlliesAndAZeroDivisorHealsT
   ASSERT_NE(aura, nullptr);
   EXPECT_FLOAT_EQ(aura->healRate, 9);
   EXPECT_NEAR(aura->transform().position().x, 10.5f, 0.01f) << "between the healer and the hero";
+  healer->auraHealDivisor = 3;
+  healer->TryCreateHealingAura();
+  healer->OnHealAnimationEvent();
+  game::HealingAura* second = world->FindAll<game::HealingAura>().back();
+  ASSERT_NE(second, aura);
+  EXPECT_FLOAT_EQ(second->healRate, 3) << "the heal amount over the divisor each second";
 }
 
 TEST_F(HealerAllyTest, TwoHealersProtectTwiceAsLongAndHealTwiceAsMuch) {
