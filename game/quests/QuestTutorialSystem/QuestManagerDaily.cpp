@@ -176,6 +176,12 @@ void QuestManager::LoadDailyQuestState() {
   initialDailyQuestsGrantedByTutorial_ = VoziDAZ::GetBool("QuestManager_InitialDailyQuestsGranted", false);
 
   currentDailyQuests_.clear();
+  // The main record lists the open daily quests too, restored before this as copies of their own;
+  // the daily keys hold their state. Those copies give way, so each daily quest is one object in
+  // the daily list and in the open or the completed list, and progress reaches what both show.
+  std::string trackedDaily;
+  if (trackedQuest_ && trackedQuest_->questType == QuestType::DailyQuest) trackedDaily = trackedQuest_->questID;
+  std::erase_if(activeQuests_, [](const QuestPtr& q) { return q && q->questType == QuestType::DailyQuest; });
   std::string ids = VoziDAZ::GetString("activeDailyQuestIDs_v2", "");
   size_t start = 0;
   while (start <= ids.size()) {
@@ -207,8 +213,20 @@ void QuestManager::LoadDailyQuestState() {
       VoziDAZ::SetBool(Key(*copy, "_Completed"), true);
     }
     currentDailyQuests_.push_back(copy);
-    if (!FindActive(copy->questID)) activeQuests_.push_back(copy);
+    if (copy->isCompleted) {
+      auto done = std::find_if(completedQuests_.begin(), completedQuests_.end(),
+                               [&](const QuestPtr& q) { return q && q->questID == copy->questID; });
+      if (done != completedQuests_.end()) *done = copy;
+      else completedQuests_.push_back(copy);
+    } else {
+      activeQuests_.push_back(copy);
+    }
+    if (copy->questID == trackedDaily) trackedQuest_ = copy;
   }
+  if (!trackedDaily.empty() && trackedQuest_ && trackedQuest_->questID == trackedDaily &&
+      std::none_of(currentDailyQuests_.begin(), currentDailyQuests_.end(),
+                   [&](const QuestPtr& q) { return q == trackedQuest_; }))
+    trackedQuest_.reset();
   CheckAndAwardDailyBonus();
   UpdateBestTrackedQuest();
   OnDailyQuestsRefreshed();

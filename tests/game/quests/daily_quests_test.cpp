@@ -165,6 +165,43 @@ TEST_F(DailyQuestTest, RestartsLeaveNoStaleDailyCopies) {
   EXPECT_EQ(stored["activeQuests"].size(), 3u);
 }
 
+TEST_F(DailyQuestTest, AfterARestartEachDailyQuestIsOneObjectEverywhere) {
+  assets = {Quest("D0", QuestType::DailyQuest, {Objective("o", T::KillEnemies, "100kills", 30)}),
+            Quest("D1", QuestType::DailyQuest, {Objective("o", T::KillEnemies, "kill_elites", 1)}),
+            Quest("D2", QuestType::DailyQuest, {Objective("o", T::KillEnemies, "kill_bosses", 5)})};
+  QuestManager* m = Granted(Utc(2026, 3, 4, 11, 0));
+  m->UpdateObjectiveProgress(T::KillEnemies, "100kills", 4);
+  m->UpdateObjectiveProgress(T::KillEnemies, "kill_elites", 1);
+  for (int restart = 0; restart < 2; ++restart) {
+    world->RaiseApplicationQuit();
+    RelaunchGame();
+    engine::Clock::SetFixed(Utc(2026, 3, 4, 12 + restart, 0));  // the same day: no new set
+    StartLocal();
+    m = Manager();
+    Advance(2);
+    m->UpdateObjectiveProgress(T::KillEnemies, "100kills", 10);
+    for (const auto& daily : m->CurrentDailyQuests()) {
+      std::vector<const game::QuestData*> held;
+      for (const auto* list : {&m->ActiveQuests(), &m->CompletedQuests()})
+        for (const auto& q : *list)
+          if (q->questID == daily->questID) held.push_back(q.get());
+      ASSERT_EQ(held.size(), 1u) << daily->questID << " after restart " << restart;
+      EXPECT_EQ(held[0], daily.get()) << daily->questID;
+      EXPECT_EQ(m->IsQuestActive(daily->questID), !daily->isCompleted) << daily->questID;
+    }
+    ASSERT_NE(m->CurrentTrackedQuest(), nullptr);
+    EXPECT_EQ(m->CurrentTrackedQuest()->questID, "D0");
+    EXPECT_EQ(m->CurrentTrackedQuest()->objectives[0].currentProgress, 14 + 10 * restart);
+    EXPECT_EQ(m->GetQuest("D0")->objectives[0].currentProgress, 14 + 10 * restart) << "what the log lists";
+    EXPECT_TRUE(m->IsQuestCompleted("D1"));
+  }
+  m->SaveQuestProgress();
+  std::vector<std::string> open;
+  engine::Json stored = engine::Json::parse(Stored());
+  for (const auto& q : stored["activeQuests"]) open.push_back(q["questID"]);
+  EXPECT_EQ(open, (std::vector<std::string>{"D0", "D2"}));
+}
+
 class RunningTutorial : public game::TutorialManager {
  protected:
   void Awake() override { instance_ = this; }
