@@ -117,6 +117,8 @@ class MobController : public BaseCharacterController {
 
   // ---------------------------------------------------------------- status effects
   bool isImmobilized = false;
+  // Who holds the immobilise (nullptr: the holds made without a source).
+  std::vector<const void*> immobilizeSources;
   bool isStunned = false;
   SlowList activeSlows;
   engine::RoutineHandle slowManagementCoroutine;
@@ -277,8 +279,15 @@ class MobController : public BaseCharacterController {
     ApplySlow(slowFactor, duration, statusEffectPrefab, nullptr);
   }
   void RemoveSlowBySource(const void* source);
-  void ApplyImmobilize();
+  // Immobilise is held by source: the enemy stays rooted while any source holds it, so one
+  // source letting go never ends another's hold (a second hold by the same source does nothing).
+  // The forms without a source hold and let go as one shared source, whose release waits while
+  // the enemy is stunned.
+  void ApplyImmobilize() { ApplyImmobilize(nullptr); }
   void RemoveImmobilize();
+  void ApplyImmobilize(const void* source);
+  void RemoveImmobilize(const void* source);
+  bool IsImmobilizedBy(const void* source) const;
   void ApplyStun(float duration);
   void ApplyDamageAmplification(float multiplier, float duration, const void* source);
   // Note the order: duration first.

@@ -80,7 +80,9 @@ engine::Routine MobController::SlowManager() {
   slowManagementCoroutine = {};
 }
 
-void MobController::ApplyImmobilize() {
+void MobController::ApplyImmobilize(const void* source) {
+  if (IsImmobilizedBy(source)) return;
+  immobilizeSources.push_back(source);
   if (isImmobilized) return;
   isImmobilized = true;
   currentPath.clear();
@@ -89,8 +91,17 @@ void MobController::ApplyImmobilize() {
 }
 
 void MobController::RemoveImmobilize() {
-  if (!isImmobilized || isStunned) return;
-  isImmobilized = false;
+  if (!IsImmobilizedBy(nullptr) || isStunned) return;
+  RemoveImmobilize(nullptr);
+}
+
+void MobController::RemoveImmobilize(const void* source) {
+  std::erase(immobilizeSources, source);
+  isImmobilized = !immobilizeSources.empty();
+}
+
+bool MobController::IsImmobilizedBy(const void* source) const {
+  return std::find(immobilizeSources.begin(), immobilizeSources.end(), source) != immobilizeSources.end();
 }
 
 void MobController::ApplyStun(float duration) {
