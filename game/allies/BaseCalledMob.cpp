@@ -15,7 +15,9 @@
 #include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/Tilemap.hpp"
+#include "game/allies/Allies/AllyClassData.hpp"
 #include "game/allies/AllyPoolManager.hpp"
+#include "game/allies/AllyProgressionManager.hpp"
 #include "game/allies/SummonCommandManager.hpp"
 #include "game/characters/Character.hpp"
 #include "game/core/GameManager.hpp"
@@ -499,6 +501,32 @@ void BaseCalledMob::ReInitialize() {
     }
   }
   Invoke("StartInitPathfinding", 0.1f);
+}
+
+int BaseCalledMob::ApplyClassLevels(const char* defaultId) {
+  AllyProgressionManager* progression = AllyProgressionManager::Instance();
+  if (!progression) return -1;
+  if (allyTypeId.empty() && defaultId) allyTypeId = defaultId;
+  if (allyTypeId.empty()) return -1;
+  const AllyDatabase* database = progression->allyDatabase;
+  const AllyClassData* data = database ? database->GetAllyDataById(allyTypeId) : nullptr;
+  if (!data) return -1;
+  const int level = std::max(0, progression->GetAllyLevel(allyTypeId));
+  RestoreAbilityValues();
+  // Levels past the last authored row add nothing, so a huge stored level costs no long loop.
+  int last = 1;
+  for (const LevelAbilityUnlock& u : data->abilityUnlocks) last = std::max(last, u.level);
+  for (const AbilityUpgrade& u : data->abilityUpgrades) last = std::max(last, u.requiredLevel);
+  const int upTo = std::min(level, last);
+  for (int l = 1; l <= upTo; ++l) {
+    if (const AllyAbilitySO* ability = data->GetAbilityForLevel(l)) UnlockAbility(ability->displayName);
+    if (data->ultimateAbilityData) UnlockAbility(data->ultimateAbilityData->displayName);
+    for (const AbilityUpgrade& upgrade : data->GetUpgradesForLevel(l)) {
+      if (!upgrade.abilityToUpgrade || upgrade.actionType == UpgradeActionType::Multiply) continue;
+      ApplyAbilityUpgrade(upgrade.abilityToUpgrade->displayName, upgrade);
+    }
+  }
+  return level;
 }
 
 // ---------------------------------------------------------------- end of life

@@ -21,6 +21,7 @@
 namespace game {
 
 class LevelGenerator;
+struct AbilityUpgrade;
 
 class BaseCalledMob : public BaseCharacterController {
  public:
@@ -107,6 +108,21 @@ class BaseCalledMob : public BaseCharacterController {
   const engine::TypeInfo* Type() const override;
 
  protected:
+  // The per-level ability set-up every class runs from its ReInitialize, after the base one.
+  // Nothing happens without the progression manager. There, an empty allyTypeId becomes
+  // `defaultId` (none given: an empty id applies nothing); then, with the ally database's class data
+  // for the id, RestoreAbilityValues runs and, for each level L from 1 to the class level (a
+  // negative level counts as 0), UnlockAbility is offered the display names of the ability of level
+  // L and of the class's ultimate (so the ultimate is there from level 1), followed by every upgrade
+  // of level L in list order through ApplyAbilityUpgrade. Rows without an ability and Multiply rows
+  // are left out: no class acts on them. Returns the class level applied, or -1 when nothing ran.
+  int ApplyClassLevels(const char* defaultId = nullptr);
+  // The class's ability numbers back to the values taken at creation, and its unlock flags cleared.
+  virtual void RestoreAbilityValues() {}
+  virtual void UnlockAbility(const std::string& /*displayName*/) {}
+  // A Set or Add row for the ability of that display name.
+  virtual void ApplyAbilityUpgrade(const std::string& /*abilityName*/, const AbilityUpgrade& /*upgrade*/) {}
+
   void Awake() override;
   void Start() override;
   void OnEnable() override;

@@ -26,6 +26,7 @@
 #include "game/characters/ProjectileController.hpp"
 #include "game/content/EffectTemplates.hpp"
 #include "game/content/MeleeAllyEffectTemplates.hpp"
+#include "game/content/RangedAllyTemplates.hpp"
 
 namespace game {
 
@@ -142,6 +143,7 @@ void AllyTemplates::Register() {
   engine::Templates::Register(SpawnAllyPath, BuildSpawnAlly);
   engine::Templates::Register(FireBallPath, BuildFireBall);
   MeleeAllyEffectTemplates::Register();
+  RangedAllyTemplates::Register();
 }
 
 }  // namespace game

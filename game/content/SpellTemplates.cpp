@@ -3,6 +3,7 @@
 #include <string>
 
 #include "engine/core/Templates.hpp"
+#include "game/content/RangedAllyTemplates.hpp"
 #include "engine/core/World.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
@@ -155,6 +156,7 @@ Spells* SpellTemplates::BuildSpawner(World& world) {
   spells->shieldPrefab = Shield;
   spells->healingAuraPrefab = HealingAura;
   spells->spikesPrefab = Spikes;
+  spells->rainArrowPrefab = RangedAllyTemplates::RainArrow;
   go->SetActive(true);
   return spells;
 }

@@ -179,6 +179,7 @@ std::vector<Effect> Projectiles() {
   v.push_back(arrow("Effects/ArrowPlayer", Hex("#a87a4a"), Hex("#e0e4ec"), Hex("#f0d040"), false));
   v.push_back(arrow("Effects/RicochetArrow", Hex("#c8a070"), Hex("#ffe070"), Hex("#ffb040"), true));
   v.push_back(arrow("Effects/ArrowSpell", Hex("#6a8a3a"), Hex("#a0ff60"), Hex("#4a8a2a"), true));
+  v.push_back(arrow("Effects/RainArrow", Hex("#9a7a50"), Hex("#f0f4ff"), Hex("#60a0e8"), true));
   v.push_back(arrow("Effects/FreezeArrow", Hex("#a8c8e8"), Hex("#e8f8ff"), Hex("#5ab0ff"), true));
   v.push_back(arrow("Effects/BallistaBolt", Hex("#6a4a2a"), Hex("#8a909c"), Hex("#d8d0c0"), false));
   auto fire = [](const std::string& name, std::vector<Rgba> pal) {
