@@ -131,6 +131,7 @@ void BaseCalledMob::InitializePathfinding() {
   if (!built) return;
   // The path is kept as positions, so the old grid can go at once.
   pathfinding = std::make_unique<Pathfinding>(built.get());
+  pathfinding->avoidCornerSqueezes = true;
   grid = std::move(built);
 }
 

@@ -124,6 +124,10 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(engine::Vector2 startPos
         if (next.closed == gen) continue;
         Node& neighbour = nodes[ni];
         if (!neighbour.IsWalkable()) continue;
+        if (avoidCornerSqueezes && dx != 0 && dy != 0 &&
+            (!nodes[static_cast<uint32_t>(x) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(cy)].IsWalkable() &&
+             !nodes[static_cast<uint32_t>(cx) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(y)].IsWalkable()))
+          continue;
         const float step = uniform ? stepCost[(dx + 1) * 3 + (dy + 1)] : Distance(current, neighbour);
         const float cost = currentCost + step;
         const bool inOpen = next.open == gen;

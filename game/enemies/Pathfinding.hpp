@@ -17,6 +17,9 @@ class Pathfinding {
   explicit Pathfinding(Grid* grid) : grid(grid) {}
 
   Grid* grid = nullptr;
+  // When set, no diagonal step between two blocked cells that touch only at a corner: a body cannot
+  // squeeze through there (the allies walk their paths with a collider and would stick).
+  bool avoidCornerSqueezes = false;
 
   // The nodes to walk, from the first one after the start to the goal (empty when both points lie
   // in the same cell); none when either point is off the grid, the goal is blocked or nothing

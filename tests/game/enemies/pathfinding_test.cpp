@@ -69,6 +69,32 @@ TEST_F(PathfindingTest, DiagonalsPassBetweenTwoBlockedCorners) {
   EXPECT_EQ(Cells(*path), (std::vector<std::pair<int, int>>{{1, 1}}));
 }
 
+TEST_F(PathfindingTest, ASearchThatAvoidsSqueezesGoesAroundTwoTouchingCorners) {
+  search.avoidCornerSqueezes = true;
+  // Shut in by the squeeze: no way out.
+  grid.NodeAt(1, 0).SetIsWalkable(false);
+  grid.NodeAt(0, 1).SetIsWalkable(false);
+  EXPECT_FALSE(search.FindPath(Centre(0, 0), Centre(1, 1)).has_value());
+  // A squeeze in the open: the way goes around it; one blocked side alone is no squeeze.
+  grid.NodeAt(1, 0).SetIsWalkable(true);
+  grid.NodeAt(0, 1).SetIsWalkable(true);
+  grid.NodeAt(3, 2).SetIsWalkable(false);
+  grid.NodeAt(2, 3).SetIsWalkable(false);
+  auto around = search.FindPath(Centre(2, 2), Centre(3, 3));
+  ASSERT_TRUE(around.has_value());
+  EXPECT_EQ(around->size(), 3u);
+  for (size_t i = 0; i + 1 < around->size(); ++i) {
+    const Node* a = (*around)[i];
+    const Node* b = (*around)[i + 1];
+    if (a->GridX() != b->GridX() && a->GridY() != b->GridY())
+      EXPECT_TRUE(grid.NodeAt(b->GridX(), a->GridY()).IsWalkable() || grid.NodeAt(a->GridX(), b->GridY()).IsWalkable());
+  }
+  grid.NodeAt(2, 3).SetIsWalkable(true);
+  auto past = search.FindPath(Centre(2, 2), Centre(3, 3));
+  ASSERT_TRUE(past.has_value());
+  EXPECT_EQ(Cells(*past), (std::vector<std::pair<int, int>>{{3, 3}}));
+}
+
 TEST_F(PathfindingTest, EqualCostsGoToTheLowerEstimateThenTheEarlierEntry) {
   // (0,0) -> (2,1): diagonal-then-straight and straight-then-diagonal cost the same; after the
   // first step (1,1) is nearer the goal than (1,0).
