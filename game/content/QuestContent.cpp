@@ -16,6 +16,7 @@
 #include "engine/ui/VerticalLayoutGroup.hpp"
 #include "game/art/UiKit.hpp"
 #include "game/characters/TalentSystem/UI/TalentIcons.hpp"
+#include "game/quests/QuestTutorialSystem/NPCController.hpp"
 #include "game/quests/QuestTutorialSystem/NPCDialogManager.hpp"
 #include "game/quests/QuestTutorialSystem/NPCQuestGiver.hpp"
 #include "game/quests/QuestTutorialSystem/QuestAssets.hpp"
@@ -243,6 +244,7 @@ void Giver(engine::World& world, const char* keeperName, const char* npcID, cons
   giver->questAvailableIcon = Marker(world, "QuestMarker", "Icons/Quest/Available", &keeper->transform());
   giver->questCompleteIcon = Marker(world, "HandInMarker", "Icons/Quest/Complete", &keeper->transform());
   giver->iconOffset = {0, 1.9f, 0};  // clear of the keeper's hat
+  keeper->AddComponent<NPCController>();
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "game/content/QuestContent.hpp"
 #include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
+#include "game/quests/QuestTutorialSystem/NPCController.hpp"
 #include "game/quests/QuestTutorialSystem/NPCDialogManager.hpp"
 #include "game/quests/QuestTutorialSystem/NPCQuestGiver.hpp"
 #include "game/quests/QuestTutorialSystem/QuestManager.hpp"
@@ -83,6 +84,12 @@ TEST_F(QuestScreenshotTest, TheKeepersWithTheirMarkersAndTheirDialogs) {
   EXPECT_TRUE(Colourful(keepers));
   ASSERT_NE(tavern->CurrentIcon(), nullptr);
   EXPECT_EQ(tavern->GetCurrentActiveQuests().size(), 3u);
+  for (game::NPCQuestGiver* giver : {tavern, barracks}) {
+    auto* body = giver->gameObject().GetComponent<game::NPCController>();
+    ASSERT_NE(body, nullptr) << giver->npcID << " stands in the hub with its body";
+    EXPECT_FLOAT_EQ(body->hp, 50);
+    EXPECT_FALSE(body->healthBar) << giver->npcID;
+  }
 
   game::NPCDialogManager* dialog = game::NPCDialogManager::Instance();
   ASSERT_NE(dialog, nullptr);
