@@ -8,10 +8,12 @@
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/CanvasGroup.hpp"
+#include "engine/ui/ContentSizeFitter.hpp"
 #include "engine/ui/HorizontalLayoutGroup.hpp"
 #include "engine/ui/Image.hpp"
 #include "engine/ui/RectMask2D.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "engine/ui/VerticalLayoutGroup.hpp"
 #include "game/art/UiKit.hpp"
@@ -93,17 +95,35 @@ engine::GameObject* BuildEntry(engine::World& world) {
   return &go;
 }
 
-// Entries stacked from the top; what does not fit is cut off.
-RectTransform* Column(engine::World& world, const std::string& name, engine::Transform* parent, Vector2 offset,
-                      Vector2 size) {
+// A list of entries stacked from the top inside a clipped view: a drag or the mouse wheel scrolls
+// it when the entries are taller than the view. Returns the content the entries go under.
+RectTransform* ScrollColumn(engine::World& world, const std::string& name, engine::Transform* parent, Vector2 offset,
+                            Vector2 size, engine::GameObject** view = nullptr) {
   RectTransform* area = UiKit::Place(world, name, parent, {0.5f, 1}, offset, size);
   area->gameObject().AddComponent<engine::RectMask2D>();
-  auto* column = area->gameObject().AddComponent<engine::VerticalLayoutGroup>();
+  // A clear picture under the entries, so the gaps between them take drags and the wheel too.
+  UiKit::Tint(*area, engine::Color(0, 0, 0, 0));
+  RectTransform* content = UiKit::Place(world, "Content", &area->transform(), {0.5f, 1}, {0, 0}, {size.x, 0});
+  content->anchorMin = {0, 1};
+  content->anchorMax = {1, 1};
+  content->pivot = {0.5f, 1};
+  content->sizeDelta = {0, 0};
+  content->anchoredPosition = {0, 0};
+  auto* column = content->gameObject().AddComponent<engine::VerticalLayoutGroup>();
   column->spacing = 6;
   column->childAlignment = TextAnchor::UpperCenter;
   column->childControlHeight = column->childControlWidth = false;
   column->childForceExpandHeight = column->childForceExpandWidth = false;
-  return area;
+  content->gameObject().AddComponent<engine::ContentSizeFitter>()->verticalFit =
+      engine::ContentSizeFitter::FitMode::PreferredSize;
+  auto* scroll = area->gameObject().AddComponent<engine::ScrollRect>();
+  scroll->content = content;
+  scroll->viewport = area;
+  scroll->horizontal = false;
+  scroll->movementType = engine::ScrollRect::MovementType::Clamped;
+  scroll->scrollSensitivity = QuestContent::WheelStep;
+  if (view) *view = &area->gameObject();
+  return content;
 }
 
 // A dimmed screen with a framed window and its title; returns the frame.
@@ -158,7 +178,7 @@ void BuildTrackerAndLog(engine::World& world, engine::Transform* root, QuestMana
   ui->mainQuestsButtonHighlight = Highlight(world, ui->mainQuestsButton.Get());
   ui->dailyQuestsButtonHighlight = Highlight(world, ui->dailyQuestsButton.Get());
   ui->closeQuestLogButton = UiKit::MakeButton(world, "Close", f, {1, 1}, {-14, -14}, {56, 56}, "X", "Danger");
-  ui->questLogContentArea = &Column(world, "Entries", f, {0, -100}, {760, 346})->gameObject();
+  ui->questLogContentArea = &ScrollColumn(world, "Entries", f, {0, -100}, {760, 346})->gameObject();
   ui->questLogEntryPrefab = QuestContent::EntryPath;
 
   RectTransform* daily = UiKit::Place(world, "DailyInfo", f, {0.5f, 0}, {0, 18}, {760, 110});
@@ -286,8 +306,9 @@ void QuestContent::BuildHubNpcs(engine::World& world) {
   UiKit::SkinImage(*message, "UI/PanelParchment")->raycastTarget = false;
   dialog->dialogText = Text(world, "Text", &message->transform(), {0.5f, 1}, {0, -16}, {716, 72}, 22);
   dialog->dialogText->color = engine::Color(0.18f, 0.11f, 0.06f, 1);
-  RectTransform* list = Column(world, "Quests", f, {0, -154}, {760, 346});
-  dialog->questScrollView = &list->gameObject();
+  engine::GameObject* view = nullptr;
+  RectTransform* list = ScrollColumn(world, "Quests", f, {0, -154}, {760, 346}, &view);
+  dialog->questScrollView = view;
   dialog->questListContent = &list->gameObject();
   dialog->questEntryPrefab = EntryPath;
   dialog->continueButton = UiKit::MakeButton(world, "Continue", f, {0.5f, 0}, {270, 20}, {200, 56}, "Continue", "Primary");

@@ -19,6 +19,8 @@ class QuestContent {
   static constexpr const char* RewardPath = "Prefabs/UI/Quests/RewardItem";
   static constexpr const char* TavernKeeperID = "NPC_TAVERN";
   static constexpr const char* BarracksKeeperID = "NPC_BARRACKS";
+  // Canvas units a quest list moves per notch of the mouse wheel: half an entry.
+  static constexpr float WheelStep = 57;
 
   static void RegisterTemplates();
   // Manager, toast, reward panel, tracker and log on the scene's quest canvas.

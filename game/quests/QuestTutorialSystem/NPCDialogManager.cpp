@@ -2,6 +2,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/characters/Player/CharacterMovement.hpp"
 #include "game/core/UI/OpenWindows.hpp"
@@ -166,6 +167,8 @@ void NPCDialogManager::DisplayQuests() {
   engine::Transform* content = questListContent ? &questListContent->transform() : nullptr;
   if (!content || questEntryPrefab.empty() || currentQuests_.empty()) return;
   for (engine::Transform* child : content->children()) world().Destroy(&child->gameObject());
+  // Each dialog's list starts at its top.
+  if (auto* scroll = questListContent->GetComponentInParent<engine::ScrollRect>(true)) scroll->SetVerticalNormalizedPosition(1);
   engine::Ref<NPCDialogManager> self = this;
   for (const QuestPtr& quest : currentQuests_) {
     engine::GameObject* entry = world().Instantiate(questEntryPrefab, {}, 0, content);

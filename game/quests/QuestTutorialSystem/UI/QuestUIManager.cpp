@@ -5,6 +5,7 @@
 
 #include "engine/core/World.hpp"
 #include "engine/ui/Button.hpp"
+#include "engine/ui/ScrollRect.hpp"
 #include "engine/ui/Text.hpp"
 #include "game/core/Managers/AudioManager.hpp"
 #include "game/core/UI/OpenWindows.hpp"
@@ -258,6 +259,7 @@ void QuestUIManager::OpenQuestLog() {
   OpenWindows::SetOpen(*this, true);
   UpdateFilterButtonsUI();
   PopulateQuestLog();
+  ScrollLogToTop();
 }
 
 void QuestUIManager::CloseQuestLog() {
@@ -269,6 +271,7 @@ void QuestUIManager::ShowMainQuests() {
   currentFilterType = lastActiveFilterType = QuestFilterType::Main;
   UpdateFilterButtonsUI();
   PopulateQuestLog();
+  ScrollLogToTop();
 }
 
 void QuestUIManager::ShowDailyQuests() {
@@ -277,6 +280,15 @@ void QuestUIManager::ShowDailyQuests() {
   UpdateDailyQuestCounters();
   UpdateDailyBonusInfoUI();
   PopulateQuestLog();
+  ScrollLogToTop();
+}
+
+// A list shown anew starts at its top; a rebuild while it is shown (a kill, a reward) keeps where
+// the player scrolled to.
+void QuestUIManager::ScrollLogToTop() {
+  engine::GameObject* area = questLogContentArea.Get();
+  if (engine::ScrollRect* scroll = area ? area->GetComponentInParent<engine::ScrollRect>(true) : nullptr)
+    scroll->SetVerticalNormalizedPosition(1);
 }
 
 void QuestUIManager::PopulateQuestLog() {

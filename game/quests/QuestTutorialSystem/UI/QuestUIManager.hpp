@@ -70,6 +70,7 @@ class QuestUIManager : public engine::Component {
   void OnDestroy() override;
 
  private:
+  void ScrollLogToTop();
   void Subscribe();
   void Unsubscribe();
   void BindButtons();
