@@ -90,6 +90,27 @@ TEST_F(PotionTest, ASecondPotionReplacesTheFirstAndTheSaveLacksTheDrunkUnit) {
   EXPECT_FALSE(display->panelRoot->activeSelf());
 }
 
+// A scene change takes the countdown with its scene; the run-long inventory finds the next scene's.
+TEST_F(PotionTest, TheNextScenesCountdownShowsThePotionDrunkAfterTheOldOneWent) {
+  Inventory();
+  Step();
+  Display();
+  Step();
+  ASSERT_TRUE(inventory->UseConsumableItem(Give(fury)));
+  ActivePotionUIController* first = display;
+  EXPECT_EQ(first->timerText->text, "20:00");
+  world->Destroy(&first->gameObject());
+  Step();
+  Display();
+  Step();
+  engine::Clock::Advance(60);
+  ASSERT_TRUE(inventory->UseConsumableItem(Give(swift)));
+  EXPECT_NE(display, first);
+  EXPECT_TRUE(display->panelRoot->activeSelf());
+  EXPECT_EQ(display->potionNameText->text, swift->itemName);
+  EXPECT_EQ(display->timerText->text, "20:00");
+}
+
 TEST_F(PotionTest, ARestoredPotionRunsOnlyWhileItsTimeLastsAndNeverLongerThanAFullOne) {
   struct Case {
     const char* name;
