@@ -4,6 +4,7 @@
 
 #include "engine/core/Templates.hpp"
 #include "engine/core/World.hpp"
+#include "engine/render/ParticleSystem.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/ui/Button.hpp"
 #include "engine/ui/Canvas.hpp"
@@ -264,6 +265,14 @@ void Giver(engine::World& world, const char* keeperName, const char* npcID, cons
   giver->questAvailableIcon = Marker(world, "QuestMarker", "Icons/Quest/Available", &keeper->transform());
   giver->questCompleteIcon = Marker(world, "HandInMarker", "Icons/Quest/Complete", &keeper->transform());
   giver->iconOffset = {0, 1.9f, 0};  // clear of the keeper's hat
+  // The body's dust, made here so it takes a fixed stream of its own: a keeper never walks, and
+  // standing in the hub must not shift the seeded draws of everything that follows.
+  engine::GameObject* dust = world.CreateObject("MoveDust", &keeper->transform());
+  dust->SetActive(false);
+  auto* particles = dust->AddComponent<engine::ParticleSystem>();
+  particles->useAutoRandomSeed = false;
+  particles->main.playOnAwake = false;
+  dust->SetActive(true);
   keeper->AddComponent<NPCController>();
 }
 
