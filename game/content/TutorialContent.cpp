@@ -98,10 +98,12 @@ TutorialManager* TutorialContent::Build(engine::World& world, TutorialStepList s
   UiKit::Tint(*dimmer, {0, 0, 0, 0.62f});
   RectTransform* container = UiKit::Fill(world, "TutorialHighlightContainer", top);
 
-  // The message window along the bottom of the screen.
-  RectTransform* panel = UiKit::Place(world, "TutorialMessagePanel", top, {0.5f, 0}, {0, 24}, {820, 176});
+  // The message window along the bottom of the screen, between the movement stick (bottom left,
+  // up to x 282) and the battle's dash and attack buttons (bottom right, from x 1000): a step
+  // often asks for the very control the window would otherwise cover.
+  RectTransform* panel = UiKit::Place(world, "TutorialMessagePanel", top, {0.5f, 0}, {0, 24}, {680, 192});
   UiKit::SkinImage(*panel, "UI/PanelParchment");
-  RectTransform* textRect = UiKit::Place(world, "Message", &panel->transform(), {0, 1}, {28, -22}, {764, 104});
+  RectTransform* textRect = UiKit::Place(world, "Message", &panel->transform(), {0, 1}, {28, -22}, {624, 120});
   engine::Text* text = UiKit::Label(*textRect, "", 26, engine::TextAnchor::UpperLeft, kInk);
   engine::Button* next =
       UiKit::MakeButton(world, "Continue", &panel->transform(), {1, 0}, {-20, 16}, {190, 52}, "Continue", "Primary");

@@ -12,6 +12,7 @@
 #include "game/core/FeatureUnlockManager.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialTargetableElement.hpp"
 #include "game/quests/QuestTutorialSystem/Waypoints/TutorialFireflyGuide.hpp"
 #include "game/world/PortalModeSelect.hpp"
 #include "tests/support/GameScreenshot.hpp"
@@ -59,6 +60,15 @@ TEST_F(TutorialScreenshotTest, TheMessageWindowWhileItTypes) {
   EXPECT_LT(typed.size(), tutorial->currentMessages[0].size()) << "still typing";
   testsupport::Pixels shot = screen->Capture("tutorial_message_typing.png");
   EXPECT_GT(Brightness(shot, *tutorial->tutorialMessagePanel), 120) << "the parchment window is drawn";
+  // The window leaves the movement stick free.
+  game::TutorialTargetableElement* stick = tutorial->FindTargetableElement("Joystick");
+  ASSERT_NE(stick, nullptr);
+  engine::Rect window = engine::RectTransform::Of(*tutorial->tutorialMessagePanel).ScreenRect();
+  engine::Rect pad = engine::RectTransform::Of(stick->gameObject()).ScreenRect();
+  EXPECT_TRUE(pad.x + pad.width <= window.x || window.x + window.width <= pad.x || pad.y + pad.height <= window.y ||
+              window.y + window.height <= pad.y)
+      << "stick " << pad.x << "," << pad.y << " " << pad.width << "x" << pad.height << " window " << window.x << ","
+      << window.y << " " << window.width << "x" << window.height;
 }
 
 TEST_F(TutorialScreenshotTest, ThePointerAndABubbleOnThePortalControl) {
