@@ -92,43 +92,26 @@ void HealerCalledMob::ResetState() {
 
 void HealerCalledMob::ReInitialize() {
   BaseCalledMob::ReInitialize();
-  AllyProgressionManager* progression = AllyProgressionManager::Instance();
-  if (!progression) return;
-  if (allyTypeId.empty()) allyTypeId = "healer";
-  const AllyDatabase* database = progression->allyDatabase;
-  const AllyClassData* data = database ? database->GetAllyDataById(allyTypeId) : nullptr;
-  if (!data) return;
-  ApplyHealerLevelBasedUpgrades(std::max(0, progression->GetAllyLevel(allyTypeId)), *data);
+  ApplyClassLevels("healer");
 }
 
-void HealerCalledMob::ApplyHealerLevelBasedUpgrades(int currentLevel, const AllyClassData& healerData) {
+void HealerCalledMob::RestoreAbilityValues() {
   shieldCooldown = baseShieldCooldown;
   shieldDuration = baseShieldDuration;
   auraCD = baseAuraCD;
   auraDuration = baseAuraDuration;
   invulnerabilityDuration = baseInvulnerabilityDuration;
   isManaShieldUnlocked = isHealingAuraUnlocked = isDivineProtectionUnlocked = false;
-  // Levels past the last authored row add nothing, so a huge stored level costs no long loop.
-  int last = 1;
-  for (const LevelAbilityUnlock& u : healerData.abilityUnlocks) last = std::max(last, u.level);
-  for (const AbilityUpgrade& u : healerData.abilityUpgrades) last = std::max(last, u.requiredLevel);
-  const int upTo = std::min(currentLevel, last);
-  for (int level = 1; level <= upTo; ++level) {
-    if (const AllyAbilitySO* ability = healerData.GetAbilityForLevel(level)) {
-      if (ability->displayName == AllyAbilitySO::ManaShield)
-        isManaShieldUnlocked = true;
-      else if (ability->displayName == AllyAbilitySO::HealingAura)
-        isHealingAuraUnlocked = true;
-      else if (ability->displayName == AllyAbilitySO::DivineProtection)
-        isDivineProtectionUnlocked = true;
-    }
-    if (healerData.ultimateAbilityData &&
-        healerData.ultimateAbilityData->displayName == AllyAbilitySO::DivineProtection)
-      isDivineProtectionUnlocked = true;
-    for (const AbilityUpgrade& u : healerData.GetUpgradesForLevel(level))
-      ApplySpecificHealerUpgrade(u.abilityToUpgrade, u.parameterName, u.actionType, u.floatValue, u.intValue,
-                                 u.boolValue);
-  }
+}
+
+void HealerCalledMob::UnlockAbility(const std::string& name) {
+  if (name == AllyAbilitySO::ManaShield) isManaShieldUnlocked = true;
+  else if (name == AllyAbilitySO::HealingAura) isHealingAuraUnlocked = true;
+  else if (name == AllyAbilitySO::DivineProtection) isDivineProtectionUnlocked = true;
+}
+
+void HealerCalledMob::ApplyAbilityUpgrade(const std::string& /*abilityName*/, const AbilityUpgrade& u) {
+  ApplySpecificHealerUpgrade(u.abilityToUpgrade, u.parameterName, u.actionType, u.floatValue, u.intValue, u.boolValue);
 }
 
 void HealerCalledMob::ApplySpecificHealerUpgrade(const AllyAbilitySO* abilitySO, const std::string& parameterName,

@@ -116,7 +116,6 @@ class HealerCalledMob : public BaseCalledMob {
   static void SetInvulnerability(BaseCharacterController* character, bool isInvulnerable);
   using BaseCharacterController::SetInvulnerability;
   static float GetMaxHealth(const BaseCharacterController& character) { return character.maxHP; }
-  void ApplyHealerLevelBasedUpgrades(int currentLevel, const AllyClassData& healerData);
   void ApplySpecificHealerUpgrade(const AllyAbilitySO* abilitySO, const std::string& parameterName,
                                   UpgradeActionType actionType, float floatValue, int intValue, bool boolValue);
 
@@ -125,6 +124,10 @@ class HealerCalledMob : public BaseCalledMob {
  protected:
   void Awake() override;
   void Update() override;
+  // The class level's set-up (the base's ApplyClassLevels) through these three.
+  void RestoreAbilityValues() override;
+  void UnlockAbility(const std::string& displayName) override;
+  void ApplyAbilityUpgrade(const std::string& abilityName, const AbilityUpgrade& upgrade) override;
 
  private:
   // The live character of a friend (the hero or an ally) on the object, or none.

@@ -88,19 +88,16 @@ void MeleeCalledMob::Start() {
 
 void MeleeCalledMob::ReInitialize() {
   BaseCalledMob::ReInitialize();
-  AllyProgressionManager* progression = AllyProgressionManager::Instance();
-  if (!progression || allyTypeId.empty()) return;
-  const AllyDatabase* database = progression->allyDatabase;
-  const AllyClassData* data = database ? database->GetAllyDataById(allyTypeId) : nullptr;
-  if (!data) return;
-  const int level = progression->GetAllyLevel(allyTypeId);
-  if (isRogue)
-    ApplyLevelUpgrades(std::max(level, 0), *data);
-  else if (isTank && level >= 1)
-    ApplyLevelUpgrades(level, *data);
+  if (!isTank && !isRogue) return;
+  // A tank below level 1 keeps its values as they are and every ability locked.
+  if (isTank && !isRogue)
+    if (AllyProgressionManager* progression = AllyProgressionManager::Instance();
+        progression && !allyTypeId.empty() && progression->GetAllyLevel(allyTypeId) < 1)
+      return;
+  ApplyClassLevels();
 }
 
-void MeleeCalledMob::RestoreClassValues() {
+void MeleeCalledMob::RestoreAbilityValues() {
   if (isRogue) {
     rogueComboDamageIncrease = baseRogueComboDamageIncrease;
     executeChance = baseExecuteChance;
@@ -117,48 +114,22 @@ void MeleeCalledMob::RestoreClassValues() {
   }
 }
 
-void MeleeCalledMob::ApplyLevelUpgrades(int level, const AllyClassData& data) {
-  RestoreClassValues();
-  // Levels past the last authored row add nothing, so a huge stored level costs no long loop.
-  int last = 1;
-  for (const LevelAbilityUnlock& u : data.abilityUnlocks) last = std::max(last, u.level);
-  for (const AbilityUpgrade& u : data.abilityUpgrades) last = std::max(last, u.requiredLevel);
-  const int upTo = std::min(level, last);
-  for (int l = 1; l <= upTo; ++l) {
-    if (const AllyAbilitySO* ability = data.GetAbilityForLevel(l)) UnlockMeleeAbility(ability->displayName);
-    if (data.ultimateAbilityData) {
-      const std::string& ultimate = data.ultimateAbilityData->displayName;
-      if (isTank && ultimate == AllyAbilitySO::TitanChains) isTitanChainsUltimateUnlocked = true;
-      if (isRogue && ultimate == AllyAbilitySO::BladeFlurry) isBladeFlurryUltimateUnlocked = true;
-    }
-    for (const AbilityUpgrade& upgrade : data.GetUpgradesForLevel(l)) ApplyMeleeUpgrade(upgrade);
-  }
-}
-
-void MeleeCalledMob::UnlockMeleeAbility(const std::string& name) {
+void MeleeCalledMob::UnlockAbility(const std::string& name) {
   if (isTank) {
-    if (name == AllyAbilitySO::IronSkin)
-      isIronSkinUnlocked = true;
-    else if (name == AllyAbilitySO::Counterattack)
-      isCounterattackUnlocked = true;
-    else if (name == AllyAbilitySO::TitanChains)
-      isTitanChainsUltimateUnlocked = true;
+    if (name == AllyAbilitySO::IronSkin) isIronSkinUnlocked = true;
+    else if (name == AllyAbilitySO::Counterattack) isCounterattackUnlocked = true;
+    else if (name == AllyAbilitySO::TitanChains) isTitanChainsUltimateUnlocked = true;
   } else if (isRogue) {
-    if (name == AllyAbilitySO::IncreasedPain)
-      isIncreasedPainUnlocked = true;
-    else if (name == AllyAbilitySO::Execution)
-      isExecutionUnlocked = true;
-    else if (name == AllyAbilitySO::BladeFlurry)
-      isBladeFlurryUltimateUnlocked = true;
+    if (name == AllyAbilitySO::IncreasedPain) isIncreasedPainUnlocked = true;
+    else if (name == AllyAbilitySO::Execution) isExecutionUnlocked = true;
+    else if (name == AllyAbilitySO::BladeFlurry) isBladeFlurryUltimateUnlocked = true;
   }
 }
 
-void MeleeCalledMob::ApplyMeleeUpgrade(const AbilityUpgrade& upgrade) {
-  if (!upgrade.abilityToUpgrade) return;
+void MeleeCalledMob::ApplyMeleeUpgrade(const std::string& ability, const AbilityUpgrade& upgrade) {
   const bool set = upgrade.actionType == UpgradeActionType::Set;
   const bool add = upgrade.actionType == UpgradeActionType::Add;
   if (!set && !add) return;
-  const std::string& ability = upgrade.abilityToUpgrade->displayName;
   const std::string& p = upgrade.parameterName;
   const float v = upgrade.floatValue;
   auto apply = [&](float& field) { field = set ? v : field + v; };

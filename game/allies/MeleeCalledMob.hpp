@@ -18,7 +18,6 @@
 namespace game {
 
 struct AbilityUpgrade;
-class AllyClassData;
 class ChainEffect;
 
 class MeleeCalledMob : public BaseCalledMob {
@@ -116,10 +115,8 @@ class MeleeCalledMob : public BaseCalledMob {
   virtual bool ActivateBladeFlurry();
   void DeactivateBladeFlurry();
 
-  // The level set-up of the class data for `level` (the class's values restored first).
-  void ApplyLevelUpgrades(int level, const AllyClassData& data);
   // One upgrade row; rows of the other melee class, Multiply rows and unknown names change nothing.
-  void ApplyMeleeUpgrade(const AbilityUpgrade& upgrade);
+  void ApplyMeleeUpgrade(const std::string& abilityName, const AbilityUpgrade& upgrade);
 
   // Enemies still held by the running chains.
   const std::vector<engine::Ref<engine::GameObject>>& ChainedEnemies() const { return chainedEnemies; }
@@ -132,10 +129,14 @@ class MeleeCalledMob : public BaseCalledMob {
   void Awake() override;
   void Start() override;
   void Update() override;
+  // The class level's set-up (the base's ApplyClassLevels) through these three.
+  void RestoreAbilityValues() override;
+  void UnlockAbility(const std::string& displayName) override;
+  void ApplyAbilityUpgrade(const std::string& abilityName, const AbilityUpgrade& upgrade) override {
+    ApplyMeleeUpgrade(abilityName, upgrade);
+  }
 
  private:
-  void RestoreClassValues();
-  void UnlockMeleeAbility(const std::string& displayName);
   void FlurryStrike();
   // The execution test on an enemy; true when the hit ends there (the enemy was executed).
   bool TryExecute(BaseCharacterController& target, bool flurry);
