@@ -14,25 +14,6 @@
 
 namespace game {
 
-namespace {
-// The classes' ultimates are being written beside these buttons: a class that has none yet
-// fires nothing.
-template <class Archer>
-bool StartBarrage(Archer& archer) {
-  if constexpr (requires { archer.StartToxicBarrage(); }) {
-    archer.ResetToxicBarrageFlag();
-    return archer.StartToxicBarrage();
-  } else {
-    return false;
-  }
-}
-template <class Mage>
-bool CastIceStorm(Mage& mage) {
-  if constexpr (requires { mage.ActivateIceStorm(); }) return mage.ActivateIceStorm();
-  else return false;
-}
-}  // namespace
-
 void AllyUltimateButton::Start() {
   if (!button) button = GetComponent<engine::Button>();
   engine::Ref<AllyUltimateButton> self = this;
@@ -96,7 +77,8 @@ bool ArcherBarrageButton::Fire() {
   bool fired = false;
   for (ArcherCalledMob* archer : world().FindAll<ArcherCalledMob>()) {
     if (!archer->gameObject().activeInHierarchy()) continue;
-    if (StartBarrage(*archer)) fired = true;
+    archer->ResetToxicBarrageFlag();
+    if (archer->StartToxicBarrage()) fired = true;
   }
   return fired;
 }
@@ -105,7 +87,7 @@ bool IceStormButton::Fire() {
   bool fired = false;
   for (MageCalledMob* mage : world().FindAll<MageCalledMob>()) {
     if (!mage->gameObject().activeInHierarchy() || mage->hp <= 0) continue;
-    if (CastIceStorm(*mage)) fired = true;
+    if (mage->ActivateIceStorm()) fired = true;
   }
   return fired;
 }
