@@ -25,30 +25,6 @@ namespace game {
 
 namespace {
 
-const char* SlotName(EquipmentSlotType s) {
-  switch (s) {
-    case EquipmentSlotType::None: return "None";
-    case EquipmentSlotType::Weapon: return "Weapon";
-    case EquipmentSlotType::Shield: return "Shield";
-    case EquipmentSlotType::Head: return "Head";
-    case EquipmentSlotType::Chest: return "Chest";
-    case EquipmentSlotType::Cape: return "Cape";
-    case EquipmentSlotType::Back: return "Back";
-  }
-  return "";
-}
-
-const char* CategoryName(WeaponCategory c) {
-  switch (c) {
-    case WeaponCategory::None: return "None";
-    case WeaponCategory::Sword: return "Sword";
-    case WeaponCategory::Bow: return "Bow";
-    case WeaponCategory::Staff: return "Staff";
-    case WeaponCategory::Shield: return "Shield";
-  }
-  return "";
-}
-
 template <class K>
 void HideAll(const std::map<K, engine::Ref<engine::GameObject>>& map) {
   for (const auto& [key, object] : map)
@@ -370,9 +346,9 @@ void CraftingUIController::ResetAllHighlights() {
 
 std::string CraftingUIController::ResultInfo() const {
   if (!currentRecipe) return "TYPE: -\\nRARITY: -\\nLEVEL: -";
-  std::string type = std::string("TYPE: ") + SlotName(currentRecipe->resultSlotType);
+  std::string type = std::string("TYPE: ") + EquipmentSlotName(currentRecipe->resultSlotType);
   if (currentRecipe->resultSlotType == EquipmentSlotType::Weapon)
-    type += std::string(" (") + (selectedWeaponCategory ? CategoryName(*selectedWeaponCategory) : "?") + ")";
+    type += std::string(" (") + (selectedWeaponCategory ? WeaponCategoryName(*selectedWeaponCategory) : "?") + ")";
   const auto [lo, hi] = LevelRange(CharacterControls::currentLevel);
   return type + "\\n" + "RARITY: " + RarityName(currentRecipe->resultRarity) + "\\n" + "LEVEL: " + std::to_string(lo) +
          "-" + std::to_string(hi);

@@ -23,29 +23,9 @@ namespace game {
 
 namespace {
 
-const char* SlotName(EquipmentSlotType slot) {
-  switch (slot) {
-    case EquipmentSlotType::None: return "NONE";
-    case EquipmentSlotType::Weapon: return "WEAPON";
-    case EquipmentSlotType::Shield: return "SHIELD";
-    case EquipmentSlotType::Head: return "HEAD";
-    case EquipmentSlotType::Chest: return "CHEST";
-    case EquipmentSlotType::Cape: return "CAPE";
-    case EquipmentSlotType::Back: return "BACK";
-  }
-  return "";
-}
-
-const char* CategoryName(WeaponCategory c) {
-  switch (c) {
-    case WeaponCategory::None: return "NONE";
-    case WeaponCategory::Sword: return "SWORD";
-    case WeaponCategory::Bow: return "BOW";
-    case WeaponCategory::Staff: return "STAFF";
-    case WeaponCategory::Shield: return "SHIELD";
-  }
-  return "";
-}
+// The popup shows slot and weapon kinds in capitals.
+std::string SlotName(EquipmentSlotType slot) { return engine::ToUpperInvariant(EquipmentSlotName(slot)); }
+std::string CategoryName(WeaponCategory category) { return engine::ToUpperInvariant(WeaponCategoryName(category)); }
 
 std::string TrimEnd(std::string s) {
   while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.pop_back();
