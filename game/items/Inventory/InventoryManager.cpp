@@ -404,7 +404,8 @@ void InventoryManager::LoadFromSaveData(const PlayerInventorySaveData* saveData)
     InventoryItemInstance* item = AddItem(definition, clampLevel(saved.level, where), saved.quantity);
     if (!item) continue;
     if (!saved.uniqueId.empty()) {
-      if (!InventoryItemInstance::IsWellFormedId(saved.uniqueId) || ids.count(saved.uniqueId) && item->uniqueId != saved.uniqueId)
+      if (!InventoryItemInstance::IsWellFormedId(saved.uniqueId) ||
+          (ids.count(saved.uniqueId) && item->uniqueId != saved.uniqueId))
         Log::Warning("InventoryManager: " + where + " has an unusable id '" + saved.uniqueId + "'; it gets a new one",
                      &gameObject());
       else

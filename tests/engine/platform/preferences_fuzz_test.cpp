@@ -62,7 +62,9 @@ TEST(PreferencesFuzzTest, TheStoreOpensKeepsAsideAndSavesWhateverTheFileHolds) {
     // Either the file was read (its other members still there) or it lies aside unchanged.
     fs::path aside = file;
     aside += ".corrupt-1";
-    if (fs::exists(aside)) EXPECT_EQ(ReadAll(aside), text);
+    if (fs::exists(aside)) {
+      EXPECT_EQ(ReadAll(aside), text);
+    }
   }
   engine::AtomicFile::Reset();
   fs::remove_all(dir);

@@ -107,7 +107,9 @@ TEST_F(MeleeAllyBehaviourTest, ExecutionThresholdsByKindOfEnemy) {
     Strike(rogue, enemy);
     EXPECT_EQ(enemy->preDeath, c.executed) << c.kind << " at " << c.share;
     EXPECT_EQ(Shows("Execute!"), c.executed) << c.kind << " at " << c.share;
-    if (!c.executed) EXPECT_LT(enemy->hp, 200 * c.share) << "the normal blow lands instead";
+    if (!c.executed) {
+      EXPECT_LT(enemy->hp, 200 * c.share) << "the normal blow lands instead";
+    }
     world->Destroy(&enemy->gameObject());
     Step();
   }

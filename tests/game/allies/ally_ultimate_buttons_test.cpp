@@ -105,7 +105,9 @@ TEST_F(UltimateButtonsTest, FillsAndSecondsThroughTheCooldown) {
     EXPECT_NEAR(b->cooldownFill->fillAmount, row.fill, 0.002f) << row.name;
     EXPECT_FALSE(std::isnan(b->cooldownFill->fillAmount)) << row.name;
     EXPECT_EQ(b->cooldownText->gameObject().activeSelf(), row.seconds != nullptr) << row.name;
-    if (row.seconds) EXPECT_EQ(b->cooldownText->text, row.seconds) << row.name;
+    if (row.seconds) {
+      EXPECT_EQ(b->cooldownText->text, row.seconds) << row.name;
+    }
     EXPECT_EQ(ButtonOf(b)->IsInteractable(), row.interactable) << row.name;
   }
 }

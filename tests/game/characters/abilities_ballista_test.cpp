@@ -196,7 +196,9 @@ TEST_F(BallistaTest, TheHeroTemplateBuildsTheMeteorTrapAndTurretAbilities) {
     engine::GameObject* made = world->Instantiate(spawn.path);
     ASSERT_NE(made, nullptr);
     EXPECT_EQ(made->name, spawn.object);
-    if (spawn.path == built->poisonTrapPrefab) EXPECT_NE(made->GetComponent<game::PoisonTrapController>(), nullptr);
+    if (spawn.path == built->poisonTrapPrefab) {
+      EXPECT_NE(made->GetComponent<game::PoisonTrapController>(), nullptr);
+    }
   }
   EXPECT_NE(dynamic_cast<game::SummonBallistaAbility*>(built->GetAbility(12)), nullptr);
   EXPECT_NE(dynamic_cast<game::PoisonTrapAbility*>(built->GetAbility(13)), nullptr);

@@ -71,7 +71,9 @@ TEST_F(CloudSyncTest, LongerPlayTimeWinsAndTheOtherSideIsUpdated) {
     EXPECT_EQ(Commits(), c.commits);
     EXPECT_EQ(StoredLocal() != localBefore, c.localRewritten);
     EXPECT_EQ(statuses.back(), "Облако синхронизировано");
-    if (c.commits) EXPECT_DOUBLE_EQ(cloud->SlotPlayedSeconds(VoziDAZ::CLOUD_SAVE_NAME), c.local);
+    if (c.commits) {
+      EXPECT_DOUBLE_EQ(cloud->SlotPlayedSeconds(VoziDAZ::CLOUD_SAVE_NAME), c.local);
+    }
   }
 }
 

@@ -39,7 +39,9 @@ TEST_F(CatalogueTest, LoadsWithoutAComplaintAndEveryPieceHasItsPicture) {
     EXPECT_TRUE(ids.insert(item->itemID).second) << "duplicate id " << item->itemID;
     EXPECT_NE(item->itemIcon, nullptr) << item->itemID;
     EXPECT_FALSE(item->itemName.empty()) << item->itemID;
-    if (item->itemType == game::ItemType::Key) EXPECT_FALSE(item->canBeDropped) << item->itemID;
+    if (item->itemType == game::ItemType::Key) {
+      EXPECT_FALSE(item->canBeDropped) << item->itemID;
+    }
   }
 }
 

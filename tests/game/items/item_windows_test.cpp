@@ -168,7 +168,9 @@ TEST_F(ItemWindowsTest, EquipButtonPerKind) {
     panel->equipButtonText->text = "";
     panel->Show(Owned(c.item), c.fromSlot);
     EXPECT_EQ(Shown(panel->equipButton.Get()), c.shown) << c.item->itemTypeData->itemID;
-    if (c.shown) EXPECT_EQ(Text(panel->equipButtonText), c.label) << c.item->itemTypeData->itemID;
+    if (c.shown) {
+      EXPECT_EQ(Text(panel->equipButtonText), c.label) << c.item->itemTypeData->itemID;
+    }
   }
   // Equip through the panel: the bow goes on (taking the shield rule into account) and the panel hides.
   panel->Show(spare, false);

@@ -107,7 +107,7 @@ class ChestTest : public testsupport::EngineTest {
   std::map<std::string, int> Watch(int frames) {
     std::map<std::string, int> firstSeen;
     for (int f = 0; f < frames; ++f) {
-      for (auto* gold : world->FindAll<game::GoldController>()) firstSeen.try_emplace("gold", f);
+      if (!world->FindAll<game::GoldController>().empty()) firstSeen.try_emplace("gold", f);
       for (auto* loot : world->FindAll<game::LootController>())
         firstSeen.try_emplace(loot->itemData == sword.get() ? "equipment" : "potion", f);
       if (!resources.made.empty()) firstSeen.try_emplace("resource", f);

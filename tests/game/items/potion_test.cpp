@@ -139,7 +139,9 @@ TEST_F(PotionTest, ARestoredPotionRunsOnlyWhileItsTimeLastsAndNeverLongerThanAFu
     EXPECT_EQ(inventory->activePotionExpirationTimeUnix, c.expectedEnd);
     EXPECT_FLOAT_EQ(hero->currentCritChance, c.restored ? crit + 10 : crit);
     EXPECT_EQ(display->isActive, c.restored);
-    if (c.restored) EXPECT_EQ(display->timerText->text, c.expectedEnd == kNow + 180 ? "03:00" : "20:00");
+    if (c.restored) {
+      EXPECT_EQ(display->timerText->text, c.expectedEnd == kNow + 180 ? "03:00" : "20:00");
+    }
     EXPECT_EQ(VoziDAZ::GetString("activePotionId", ""), c.id) << "the keys keep their values";
   }
 }

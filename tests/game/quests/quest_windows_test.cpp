@@ -109,7 +109,9 @@ TEST_F(QuestWindowsTest, TheLogWithOnlyDailiesOpensOnDailyAndCountsDown) {
     bool done = e->questTitleText->text == "D1 name";
     EXPECT_EQ(e->checkMark->activeSelf(), done);
     EXPECT_EQ(e->button->interactable, !done);
-    if (e->questTitleText->text == "D2 name") EXPECT_EQ(e->questObjectivesText->text, "- Нет конкретных целей.");
+    if (e->questTitleText->text == "D2 name") {
+      EXPECT_EQ(e->questObjectivesText->text, "- Нет конкретных целей.");
+    }
     if (e->questTitleText->text == "D3 name") {
       EXPECT_EQ(e->questObjectivesText->text, "- KillEnemies (0/2)");
       std::vector<engine::Transform*> rewards;

@@ -93,8 +93,9 @@ TEST_F(TutorialScriptTest, TheStepsLoadCleanlyAndFormOneChainThroughEveryStep) {
   for (const auto& s : steps) {
     for (const std::string& m : s->tutorialMessages) EXPECT_FALSE(m.empty()) << s->stepID;
     // A step with messages only must complete through them, or it would wait for ever.
-    if (s->nextStepConditions.empty() && !s->tutorialMessages.empty())
+    if (s->nextStepConditions.empty() && !s->tutorialMessages.empty()) {
       EXPECT_TRUE(s->autoAdvanceAfterMessages) << s->stepID;
+    }
   }
 }
 
@@ -183,7 +184,9 @@ TEST_F(TutorialScriptTest, QuestsItemsAndInventoryLocksNameWhatExists) {
   ASSERT_TRUE(quests.count(TutorialManager::FirstExpeditionQuestID));
   bool firstQuestStarted = false;
   for (const auto& s : steps) {
-    if (!s->questIDToStart.empty()) EXPECT_TRUE(quests.count(s->questIDToStart)) << s->questIDToStart;
+    if (!s->questIDToStart.empty()) {
+      EXPECT_TRUE(quests.count(s->questIDToStart)) << s->questIDToStart;
+    }
     for (const std::string& q : s->questIDsToStart) EXPECT_TRUE(quests.count(q)) << q;
     firstQuestStarted |= s->questIDToStart == TutorialManager::FirstExpeditionQuestID;
   }
@@ -193,9 +196,12 @@ TEST_F(TutorialScriptTest, QuestsItemsAndInventoryLocksNameWhatExists) {
   if (auto kit = engine::DataAssets::Load("Settings/StarterKit"))
     for (auto& [field, value] : kit->items()) starter.insert(value.get<std::string>());
   EachAction([&](const game::TutorialStepData& s, const game::TutorialAction& a) {
-    if (a.actionType == A::CompleteQuest) EXPECT_TRUE(quests.count(a.targetElementID)) << s.stepID;
-    if (a.actionType == A::LockOtherInventoryItems || a.actionType == A::HighlightInventoryItemByID)
+    if (a.actionType == A::CompleteQuest) {
+      EXPECT_TRUE(quests.count(a.targetElementID)) << s.stepID;
+    }
+    if (a.actionType == A::LockOtherInventoryItems || a.actionType == A::HighlightInventoryItemByID) {
       EXPECT_TRUE(starter.count(a.targetElementID)) << s.stepID << " " << a.targetElementID;
+    }
     EXPECT_NE(a.actionType, A::CompleteStepAndAdvance) << s.stepID << ": completes itself";
   });
 }
@@ -203,9 +209,12 @@ TEST_F(TutorialScriptTest, QuestsItemsAndInventoryLocksNameWhatExists) {
 TEST_F(TutorialScriptTest, NoBattleStepSavesOrIsResumedFromACheckpoint) {
   for (const auto& s : steps) {
     const bool battle = s->stepID.starts_with("BATTLE_");
-    if (battle) EXPECT_FALSE(s->isCheckpoint || s->continuouslySaveProgress) << s->stepID;
-    if ((s->isCheckpoint || s->continuouslySaveProgress) && !game::TutorialSteps::EndsChain(s->nextStepID))
+    if (battle) {
+      EXPECT_FALSE(s->isCheckpoint || s->continuouslySaveProgress) << s->stepID;
+    }
+    if ((s->isCheckpoint || s->continuouslySaveProgress) && !game::TutorialSteps::EndsChain(s->nextStepID)) {
       EXPECT_FALSE(s->nextStepID.starts_with("BATTLE_")) << s->stepID << " saves " << s->nextStepID;
+    }
   }
 }
 
@@ -242,7 +251,9 @@ TEST_F(TutorialScriptTest, EveryElementAndWaypointTheScriptNamesIsInTheGame) {
         for (size_t start = 0, comma = 0; comma != std::string::npos; start = comma + 1) {
           comma = list.find(',', start);
           std::string id = list.substr(start, comma == std::string::npos ? std::string::npos : comma - start);
-          if (!id.empty()) EXPECT_TRUE(elements.count(id)) << s.stepID << " " << id;
+          if (!id.empty()) {
+            EXPECT_TRUE(elements.count(id)) << s.stepID << " " << id;
+          }
         }
         break;
       }

@@ -166,7 +166,9 @@ TEST_F(ArenaTest, WaveNumbersFollowTheGrowthAndStayInRange) {
     SCOPED_TRACE(c.wave);
     const auto n = arena->ComputeWaveNumbers(c.wave);
     EXPECT_EQ(n.count, c.count);
-    if (c.gold) EXPECT_EQ(arena->WaveGold(c.wave), c.gold);
+    if (c.gold) {
+      EXPECT_EQ(arena->WaveGold(c.wave), c.gold);
+    }
   }
   for (int w = 1; w <= 1000; ++w) {
     const auto n = arena->ComputeWaveNumbers(w);
