@@ -166,7 +166,9 @@ TEST_F(ArcherTest, AVolleyOnOneTargetSendsEveryArrowWithRisingDamage) {
   const float factors[] = {1.0f, 1.15f, 1.3f, 1.45f};
   for (int i = 0; i < 4; ++i) {
     EXPECT_NEAR(shots[i].second, 10 * factors[i], 1e-4f) << "arrow " << i;
-    if (i > 0) EXPECT_NEAR(shots[i].first - shots[i - 1].first, 18, 1) << "0.3 s apart";
+    if (i > 0) {
+      EXPECT_NEAR(shots[i].first - shots[i - 1].first, 18, 1) << "0.3 s apart";
+    }
   }
   EXPECT_FALSE(archer->performingMultiShot);
   (void)enemy;
