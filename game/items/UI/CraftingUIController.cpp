@@ -370,9 +370,15 @@ void CraftingUIController::UpdateResourceDisplay() {
   }
   spawnedResourceUIItems.clear();
   if (!currentRecipe || requiredResourcePrefab.empty()) return;
+  SpawnResourceRows(*container, Needs(*currentRecipe, CharacterControls::currentLevel), spawnedResourceUIItems);
+}
+
+void CraftingUIController::SpawnResourceRows(engine::GameObject& container,
+                                             const std::vector<std::pair<ResourceType, int>>& needs,
+                                             std::vector<engine::Ref<engine::GameObject>>& spawnedList) {
   const ResourceManager* resources = ResourceManager::Instance();
-  for (const auto& [kind, amount] : Needs(*currentRecipe, CharacterControls::currentLevel)) {
-    engine::GameObject* row = world().Instantiate(requiredResourcePrefab, {}, 0, &container->transform());
+  for (const auto& [kind, amount] : needs) {
+    engine::GameObject* row = world().Instantiate(requiredResourcePrefab, {}, 0, &container.transform());
     if (!row) continue;
     auto* ui = row->GetComponent<RequiredResourceUI>();
     if (!ui) {
@@ -380,7 +386,7 @@ void CraftingUIController::UpdateResourceDisplay() {
       continue;
     }
     ui->Setup(kind, amount, resources ? resources->GetResource(kind) : 0);
-    spawnedResourceUIItems.emplace_back(row);
+    spawnedList.emplace_back(row);
   }
 }
 

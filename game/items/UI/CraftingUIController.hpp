@@ -152,6 +152,9 @@ class CraftingUIController : public engine::Component {
   void UpdateUpgradeButtonState();
   void ClearResourceContainer(const engine::Ref<engine::GameObject>& container,
                               std::vector<engine::Ref<engine::GameObject>>* spawnedList);
+  // One row per needed resource under the container, with what the hero owns; kept in spawnedList.
+  void SpawnResourceRows(engine::GameObject& container, const std::vector<std::pair<ResourceType, int>>& needs,
+                         std::vector<engine::Ref<engine::GameObject>>& spawnedList);
   // Single precision: (0.1 x (level - 1) + 1) x 100 x (0.25 x E + 1), rounded up; 0 at E above 3.
   int CalculateGoldCostForUpgrade(const InventoryItemInstance* itemInstance) const;
   void AttemptUpgrade();

@@ -210,18 +210,7 @@ void CraftingUIController::UpdateUpgradeResourceDisplay() {
   if (!container || !item || requiredResourcePrefab.empty() || !enhancement || item->EnhancementLevel > 3) return;
   const auto cost = enhancement->GetEnhancementCost(item);
   if (!cost || cost->empty()) return;
-  const ResourceManager* resources = ResourceManager::Instance();
-  for (const auto& [kind, amount] : *cost) {
-    engine::GameObject* row = world().Instantiate(requiredResourcePrefab, {}, 0, &container->transform());
-    if (!row) continue;
-    auto* ui = row->GetComponent<RequiredResourceUI>();
-    if (!ui) {
-      world().Destroy(row);
-      continue;
-    }
-    ui->Setup(kind, amount, resources ? resources->GetResource(kind) : 0);
-    spawnedUpgradeResourceUIItems.emplace_back(row);
-  }
+  SpawnResourceRows(*container, *cost, spawnedUpgradeResourceUIItems);
 }
 
 void CraftingUIController::UpdateUpgradeButtonState() {
