@@ -13,6 +13,8 @@
 #include "engine/platform/PreferencesStore.hpp"
 #include "engine/render/Renderer.hpp"
 #include "engine/render/Tilemap.hpp"
+#include "game/allies/Allies/AllyClassData.hpp"
+#include "game/allies/AllyProgressionManager.hpp"
 #include "game/characters/CharacterBuilder.hpp"
 #include "game/characters/LookPictures.hpp"
 #include "game/characters/SpriteCollection.hpp"
@@ -64,13 +66,31 @@ void MobSpawner::Start() {
           enemyTypesToPrewarm.end())
     enemyTypesToPrewarm.push_back(bossCharacterBuilderType);
   if (!mobPrefab.empty()) {
-    // The level's looks get their pictures read now, in the level's first frame while the loading
-    // screen still covers it; the prewarm then only composes, one look a frame.
-    if (auto collection = SpriteCollection::Default())
-      for (const std::string& name : enemyTypesToPrewarm)
-        if (!name.empty()) DecodeLookPictures(*collection, name);
+    // Every look the level may spawn gets its pictures read now, in the level's first frame while
+    // the loading screen still covers it: a first spawn of a kind then only composes, and the
+    // prewarm composes the common looks, one a frame.
+    if (readLevelLooksAtStart)
+      if (auto collection = SpriteCollection::Default())
+        for (const std::string& name : LooksItMaySpawn()) DecodeLookPictures(*collection, name);
     StartRoutine(PrewarmRoutine());
   }
+}
+
+std::vector<std::string> MobSpawner::LooksItMaySpawn() const {
+  std::vector<std::string> looks;
+  auto add = [&looks](const std::string& name) {
+    if (!name.empty() && std::find(looks.begin(), looks.end(), name) == looks.end()) looks.push_back(name);
+  };
+  for (const std::string& name : enemyTypesToPrewarm) add(name);
+  for (const EnemyKind& kind : EnemyKindDatabase::All()) add(kind.name);
+  add(bossCharacterBuilderType);
+  for (const std::string& name : possibleBossTypes) add(name);
+  add(kDemonLook);
+  // Only the classes the player has unlocked can be summoned during the level.
+  if (const AllyProgressionManager* progression = AllyProgressionManager::Instance(); progression && allyDatabase)
+    for (const AllyClassData* data : allyDatabase->GetAllAllyData())
+      if (data && progression->GetAllyLevel(data->allyId) > 0) add(data->allyId);
+  return looks;
 }
 
 engine::Routine MobSpawner::PrewarmRoutine() {
@@ -501,7 +521,7 @@ void MobSpawner::SpawnDemonsAround(Vector3 centerPosition, int numberOfDemons, f
     }
     spawnedMobs.emplace_back(object);
     object->name = "Summoned Demon";
-    ApplyPreset(*object, "Demon");
+    ApplyPreset(*object, kDemonLook);
     mob->InitializeAsSummonedDemon(demonLifetime, demonExplosionRadius, bossDamage, demonExplosionPrefab, &obstacles,
                                    demonHealthMultiplier, demonDamageMultiplier, demonSpeedMultiplier);
     mob->mobLevel = locationLevel;

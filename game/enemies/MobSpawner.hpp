@@ -84,6 +84,9 @@ class MobSpawner : public engine::Component {
   engine::Ref<engine::GameObject> player;
   std::vector<std::string> enemyTypesToPrewarm{"Goblin", "Merman", "Skeleton"};
   bool addBossTypeToPrewarm = true;
+  // Reads at start the pictures of every look in LooksItMaySpawn (tests whose stand-in enemies
+  // never show turn it off).
+  bool readLevelLooksAtStart = true;
   std::string demonMobPrefab;
   std::string demonExplosionPrefab;
   float demonLifetime = 10;
@@ -121,6 +124,12 @@ class MobSpawner : public engine::Component {
   bool IsSpawnPointWalkable(engine::Vector3 worldPoint) const;
   engine::Vector3 FindValidSpawnPointNearPlayer(float radius, int maxAttempts) const;
   void SetLocationLevel(int level);
+
+  // The look of the demons a boss summons.
+  static constexpr const char* kDemonLook = "Demon";
+  // Every look this spawner can give during the level, each once: the prewarm list, the eight
+  // kinds, the boss looks, the demon and the ally classes the player has unlocked.
+  std::vector<std::string> LooksItMaySpawn() const;
 
   // The tilemaps every enemy grid is built from: the spawner's list, or the scene's "WaterTiles"
   // and "Objects_Collider" tilemaps when the list is empty.

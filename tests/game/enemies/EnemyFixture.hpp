@@ -195,6 +195,7 @@ class EnemyTest : public SaveFixture {
     spawner->mobPrefab = prefab;
     spawner->enemyTypesToPrewarm.clear();
     spawner->addBossTypeToPrewarm = false;
+    spawner->readLevelLooksAtStart = false;
     spawner->obstacleTilemaps = obstacles;
     return spawner;
   }

@@ -2,9 +2,16 @@
 // request and its flags, demons, and the live-enemy list.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
 #include <set>
 
+#include "engine/render/SpriteLibraryComponent.hpp"
+#include "game/allies/Allies/AllyClassData.hpp"
+#include "game/allies/AllyProgressionManager.hpp"
+#include "game/characters/CharacterBuilder.hpp"
+#include "game/characters/SpriteCollection.hpp"
+#include "game/enemies/EnemyKindDatabase.hpp"
 #include "game/world/SpawnZone.hpp"
 #include "tests/game/enemies/EnemyFixture.hpp"
 
@@ -290,6 +297,44 @@ TEST_F(MobSpawnerTest, ANewSpawnerStartsTheLevelsLiveListAfresh) {
   MakeSpawner();
   Step();
   EXPECT_TRUE(MobSpawner::spawnedMobs.empty());
+}
+
+size_t PicturesRead(const game::SpriteCollection& collection) {
+  size_t n = 0;
+  for (const auto& layer : collection.layers()) n += layer.textures.size();
+  return n;
+}
+
+TEST_F(MobSpawnerTest, ItMaySpawnEveryKindTheBossLooksTheDemonAndOnlyTheUnlockedAllies) {
+  spawner->allyDatabase = game::AllyDatabase::Default();
+  game::AllyProgressionManager* progression = game::AllyProgressionManager::CreatePersistent(*world);
+  progression->SetAllyLevel("archer", 2, false);
+  const std::vector<std::string> looks = spawner->LooksItMaySpawn();
+  auto has = [&looks](const std::string& name) { return std::count(looks.begin(), looks.end(), name) == 1; };
+  for (const game::EnemyKind& kind : game::EnemyKindDatabase::All()) EXPECT_TRUE(has(kind.name)) << kind.name;
+  for (const std::string& boss : spawner->possibleBossTypes) EXPECT_TRUE(has(boss)) << boss;
+  EXPECT_TRUE(has(MobSpawner::kDemonLook));
+  EXPECT_TRUE(has("archer"));
+  EXPECT_EQ(std::count(looks.begin(), looks.end(), "tank"), 0) << "a locked class is never summoned";
+  EXPECT_EQ(std::set<std::string>(looks.begin(), looks.end()).size(), looks.size()) << "each look once";
+}
+
+TEST_F(MobSpawnerTest, AtStartItReadsEveryPictureItsLooksNeedSoNoLaterLookReadsOne) {
+  auto collection = game::SpriteCollection::Default();
+  ASSERT_TRUE(collection && !collection->empty()) << "the generated characters are part of the build";
+  const size_t before = PicturesRead(*collection);
+  MakeSpawner();
+  spawner->readLevelLooksAtStart = true;
+  Step();
+  const size_t read = PicturesRead(*collection);
+  EXPECT_GT(read, before);
+  for (const std::string& look : spawner->LooksItMaySpawn()) {
+    GameObject* go = world->CreateObject(look);
+    go->AddComponent<engine::SpriteLibraryComponent>();
+    go->AddComponent<game::CharacterBuilder>()->SetMob(look);
+    EXPECT_EQ(PicturesRead(*collection), read) << look << " read a picture when it was composed";
+    world->DestroyImmediate(go);
+  }
 }
 
 }  // namespace
