@@ -153,11 +153,12 @@ TEST_F(ArcherTest, AVolleyOnOneTargetSendsEveryArrowWithRisingDamage) {
   EXPECT_TRUE(archer->performingMultiShot);
   EXPECT_FLOAT_EQ(archer->multiShotTimer, 25);
   std::vector<std::pair<int, float>> shots;  // frame, damage
-  std::vector<const ProjectileController*> seen;
+  // By object id: an arrow that hit may leave its memory to the next one.
+  std::vector<int> seen;
   for (int frame = 0; frame < 90; ++frame) {
     for (ProjectileController* p : Arrows())
-      if (std::find(seen.begin(), seen.end(), p) == seen.end()) {
-        seen.push_back(p);
+      if (const int id = p->gameObject().GetInstanceID(); std::find(seen.begin(), seen.end(), id) == seen.end()) {
+        seen.push_back(id);
         shots.emplace_back(frame, p->damage);
       }
     Step();

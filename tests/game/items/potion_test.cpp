@@ -99,13 +99,15 @@ TEST_F(PotionTest, TheNextScenesCountdownShowsThePotionDrunkAfterTheOldOneWent) 
   ASSERT_TRUE(inventory->UseConsumableItem(Give(fury)));
   ActivePotionUIController* first = display;
   EXPECT_EQ(first->timerText->text, "20:00");
+  // By object id: the next scene's countdown may be made in the old one's memory.
+  const int firstId = first->gameObject().GetInstanceID();
   world->Destroy(&first->gameObject());
   Step();
   Display();
   Step();
   engine::Clock::Advance(60);
   ASSERT_TRUE(inventory->UseConsumableItem(Give(swift)));
-  EXPECT_NE(display, first);
+  EXPECT_NE(display->gameObject().GetInstanceID(), firstId);
   EXPECT_TRUE(display->panelRoot->activeSelf());
   EXPECT_EQ(display->potionNameText->text, swift->itemName);
   EXPECT_EQ(display->timerText->text, "20:00");
