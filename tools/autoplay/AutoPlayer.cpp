@@ -925,6 +925,8 @@ bool AutoPlayer::LockRangedTarget(Vector2 hero) {
 
 void AutoPlayer::FinishArena() {
   arenaReport_.frames = game_.frames() - levelStartFrame_;
+  arenaReport_.slowestFrameMs = game_.slowestFrameMs();
+  arenaReport_.framesOverBudget = game_.framesOverBudget();
   arenaFinished_ = true;
   battleReady_ = false;
   phase_ = Phase::Leaving;

@@ -51,6 +51,9 @@ class AutoPlayer {
     int wavesCleared = 0;
     int recordSaved = 0;  // the best wave as the save on disk holds it
     uint64_t frames = 0;
+    // Frame costs from the moment the hero stands in the arena.
+    double slowestFrameMs = 0;
+    int framesOverBudget = 0;
   };
 
   // A level may be retried this often after the hero dies on it.

@@ -542,10 +542,12 @@ class Player {
     fighter.onLevelFinished = [](const AutoPlayer::LevelReport& r) {
       std::printf("battle: level %d, enemies killed %d, boss killed %s\n", r.level, r.enemiesKilled,
                   r.bossKilled ? "yes" : "no");
+      std::printf("frames: slowest frame %.1f ms, frames over 16.7 ms %d\n", r.slowestFrameMs, r.framesOverBudget);
       std::fflush(stdout);
     };
     fighter.onArenaFinished = [](const AutoPlayer::ArenaReport& r) {
       std::printf("battle: arena, waves cleared %d, retreated\n", r.wavesCleared);
+      std::printf("frames: slowest frame %.1f ms, frames over 16.7 ms %d\n", r.slowestFrameMs, r.framesOverBudget);
       std::fflush(stdout);
     };
     if (!fighter.Run()) return Fail(why, fighter.failure());

@@ -237,6 +237,7 @@ int main(int argc, char** argv) {
   player.onArenaFinished = [](const autoplay::AutoPlayer::ArenaReport& r) {
     std::printf("arena: waves cleared %d, retreated, record saved %d, frames %llu\n", r.wavesCleared, r.recordSaved,
                 static_cast<unsigned long long>(r.frames));
+    std::printf("frames: slowest frame %.1f ms, frames over 16.7 ms %d\n", r.slowestFrameMs, r.framesOverBudget);
     std::fflush(stdout);
   };
   const bool played = player.Run();
