@@ -20,6 +20,7 @@
 #include "game/characters/Player/CharacterControls.hpp"
 #include "game/characters/ProjectileController.hpp"
 #include "game/core/Managers/AudioManager.hpp"
+#include "game/enemies/EnemyCrowd.hpp"
 #include "game/enemies/FieryProjectile.hpp"
 #include "game/enemies/MobSpawner.hpp"
 #include "game/enemies/ReplanPhases.hpp"
@@ -59,6 +60,7 @@ void MobController::PlaySoundAt(SoundType type, Vector3 at) {
 
 void MobController::Awake() {
   BaseCharacterController::Awake();
+  EnemyCrowd::NoteEnemyMade();
   affixColors = {
       {EliteAffix::Armored, "#D0FF00"},  {EliteAffix::Fiery, "#FFA500"}, {EliteAffix::Vampiric, "#AA0000"},
       {EliteAffix::Teleporting, "#9400D3"}, {EliteAffix::Fast, "#0B00FF"}, {EliteAffix::Explosive, "#FF0000"},
@@ -379,20 +381,35 @@ void MobController::SeparationStep(float dt) {
   const Vector2 self = Position2D();
   if (enemyLayerMask_ < 0) enemyLayerMask_ = engine::LayerMask::GetMask({"Enemy"});
   const int mask = enemyLayerMask_;
+  const float near = 0.5f * separationRadius;
   Vector2 sum;
   int count = 0;
-  std::vector<const MobController*> seen;
-  for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(self, separationRadius, mask)) {
-    const MobController* other = collider->gameObject().GetComponentInParent<MobController>();
-    if (!other || other == this) continue;
-    if (std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
-    seen.push_back(other);
-    const Vector2 at = other->Position2D();
+  auto push = [&](Vector2 at) {
     const float b = Vector2::Distance(self, at);
-    if (b >= 0.5f * separationRadius) continue;
+    if (b >= near) return;
     Vector2 away = b <= kSeparationEpsilon ? Vector2{} : (self - at) / b;
     sum += away * (separationRadius - b);
     ++count;
+  };
+  // The frame's crowd answers what a query of the full radius would report, without one query per
+  // enemy; only a collider reaching further from its enemy than the counted distance needs physics.
+  const EnemyCrowd* crowd = EnemyCrowd::Of(world(), mask);
+  if (crowd && crowd->maxReach() <= near) {
+    for (const EnemyCrowd::Member& member : crowd->members()) {
+      if (member.mob == this) continue;
+      const Vector2 at = member.transform->position().xy();
+      if (Vector2::Distance(self, at) >= near || !crowd->StillSeen(member)) continue;
+      push(at);
+    }
+  } else {
+    std::vector<const MobController*> seen;
+    for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(self, separationRadius, mask)) {
+      const MobController* other = collider->gameObject().GetComponentInParent<MobController>();
+      if (!other || other == this) continue;
+      if (std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
+      seen.push_back(other);
+      push(other->Position2D());
+    }
   }
   if (count == 0) return;
   Vector3 p = transform().position();

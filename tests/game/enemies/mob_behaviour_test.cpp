@@ -2,7 +2,11 @@
 // attacks, the ranged enemies' comfort zone and retreat.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Templates.hpp"
+#include "engine/physics/Physics2D.hpp"
 #include "game/content/HeroTemplates.hpp"
 #include "game/characters/ProjectileController.hpp"
 #include "tests/game/enemies/EnemyFixture.hpp"
@@ -270,6 +274,109 @@ TEST_F(MobBehaviourTest, SeparationPushesOverlappingEnemiesApart) {
   a->detectionRange = b->detectionRange = 1;
   Step(30);
   EXPECT_GT(Vector2::Distance(a->transform().position().xy(), b->transform().position().xy()), 0.45f);
+}
+
+// The push of one separation step as a circle query of the separation radius around the enemy
+// finds its neighbours: the behaviour the frame's crowd list has to reproduce.
+Vector2 QueriedSeparation(const MobController& mob, float dt) {
+  const Vector2 self = mob.transform().position().xy();
+  const int mask = engine::LayerMask::GetMask({"Enemy"});
+  Vector2 sum;
+  int count = 0;
+  std::vector<const MobController*> seen;
+  for (engine::Collider2D* collider : engine::Physics2D::OverlapCircleAll(self, mob.separationRadius, mask)) {
+    const MobController* other = collider->gameObject().GetComponentInParent<MobController>();
+    if (!other || other == &mob || std::find(seen.begin(), seen.end(), other) != seen.end()) continue;
+    seen.push_back(other);
+    const Vector2 at = other->transform().position().xy();
+    const float b = Vector2::Distance(self, at);
+    if (b >= 0.5f * mob.separationRadius) continue;
+    sum += (b <= 0.00001f ? Vector2{} : (self - at) / b) * (mob.separationRadius - b);
+    ++count;
+  }
+  if (count == 0) return self;
+  return Vector2::Lerp(self, self + sum / static_cast<float>(count) * mob.separationPower, std::clamp(5 * dt, 0.0f, 1.0f));
+}
+
+TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) {
+  enum class Odd { None, ColliderOff, ChildCollider, FarCollider, OtherLayer };
+  struct Case {
+    const char* what;
+    Odd odd;
+  } cases[] = {
+      {"a plain crowd", Odd::None},
+      {"an enemy whose collider is off is pushed but pushes no one", Odd::ColliderOff},
+      {"a collider on a child stands for its enemy", Odd::ChildCollider},
+      {"a collider too far from its enemy's centre for any query to reach", Odd::FarCollider},
+      {"an enemy on another layer", Odd::OtherLayer},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    MakeHero({28, 18});
+    // A tight crowd, every enemy idle (nothing in its detection range), so only separation moves
+    // them; kinematic bodies keep physics from pushing them as well.
+    std::vector<MobController*> mobs;
+    for (int i = 0; i < 24; ++i) {
+      const Vector2 at{10 + 0.23f * static_cast<float>(i % 5) + engine::Random::Range(0.0f, 0.05f),
+                       10 + 0.19f * static_cast<float>(i / 5) + engine::Random::Range(0.0f, 0.05f)};
+      MobController* mob = MakeEnemy(at);
+      mob->detectionRange = 1;
+      mob->GetComponent<engine::Rigidbody2D>()->SetBodyType(engine::RigidbodyType2D::Kinematic);
+      mobs.push_back(mob);
+    }
+    // Two enemies on one spot: no direction, still counted.
+    mobs[7]->transform().SetPosition(mobs[6]->transform().position());
+    MobController* odd = mobs[12];
+    auto* own = odd->GetComponent<engine::CircleCollider2D>();
+    switch (c.odd) {
+      case Odd::None: break;
+      case Odd::ColliderOff: own->SetEnabled(false); break;
+      case Odd::ChildCollider: {
+        own->SetEnabled(false);
+        GameObject* part = world->CreateObject("Part", &odd->transform());
+        part->layer = Layer("Enemy");
+        part->transform().SetLocalPosition({0.1f, 0, 0});
+        part->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
+        break;
+      }
+      case Odd::FarCollider: own->SetOffset({0, 2.0f}); break;
+      case Odd::OtherLayer: odd->gameObject().layer = Layer("Called"); break;
+    }
+    Step(3);
+    for (int frame = 0; frame < 20; ++frame) {
+      std::vector<Vector3> before;
+      std::vector<float> timers;
+      for (MobController* mob : mobs) {
+        before.push_back(mob->transform().position());
+        timers.push_back(mob->separationTimer);
+      }
+      Step();
+      const float dt = engine::Time::deltaTime();
+      std::vector<Vector3> after;
+      for (MobController* mob : mobs) after.push_back(mob->transform().position());
+      // Again by queries, enemy after enemy in their frame order, from where the frame began; a
+      // step whose timer fires runs twice.
+      for (size_t i = 0; i < mobs.size(); ++i) mobs[i]->transform().SetPosition(before[i]);
+      for (size_t i = 0; i < mobs.size(); ++i) {
+        MobController* mob = mobs[i];
+        const int runs = timers[i] + dt >= mob->separationUpdateInterval ? 2 : 1;
+        for (int r = 0; r < runs; ++r) {
+          const Vector2 moved = QueriedSeparation(*mob, dt);
+          mob->transform().SetPosition({moved.x, moved.y, before[i].z});
+        }
+      }
+      for (size_t i = 0; i < mobs.size(); ++i) {
+        const Vector2 expected = mobs[i]->transform().position().xy();
+        EXPECT_NEAR(after[i].x, expected.x, 1e-5f) << "enemy " << i << ", frame " << frame;
+        EXPECT_NEAR(after[i].y, expected.y, 1e-5f) << "enemy " << i << ", frame " << frame;
+        mobs[i]->transform().SetPosition(after[i]);
+      }
+    }
+    // The crowd did spread.
+    EXPECT_GT(Vector2::Distance(mobs[6]->transform().position().xy(), mobs[7]->transform().position().xy()), 0.05f);
+  }
 }
 
 }  // namespace

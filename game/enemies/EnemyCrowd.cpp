@@ -1,0 +1,96 @@
+#include "game/enemies/EnemyCrowd.hpp"
+
+#include <algorithm>
+#include <limits>
+#include <unordered_map>
+
+#include "engine/physics/Collider2D.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Physics2DSettings.hpp"
+#include "engine/physics/PhysicsModule.hpp"
+#include "game/enemies/MobController.hpp"
+
+namespace game {
+
+namespace {
+
+// How far from `centre` the collider's shapes begin: the nearest of one inner point per shape (a
+// circle's centre, a polygon's first corner). Without shapes, as far as can be.
+float ReachFrom(const engine::Collider2D& collider, engine::Vector2 centre) {
+  float reach = std::numeric_limits<float>::infinity();
+  for (const engine::Collider2D::Shape& shape : collider.LocalShapes()) {
+    engine::Vector2 inner = shape.isCircle || shape.points.empty() ? shape.center : shape.points.front();
+    const engine::Vector3 at = collider.transform().TransformPoint({inner.x, inner.y, 0});
+    reach = std::min(reach, engine::Vector2::Distance(at.xy(), centre));
+  }
+  return reach;
+}
+
+}  // namespace
+
+EnemyCrowd* EnemyCrowd::Of(engine::World& world, int layerMask) {
+  auto* physics = world.GetModule<engine::PhysicsModule>();
+  if (!physics) return nullptr;
+  auto* crowd = world.GetModule<EnemyCrowd>();
+  if (!crowd) crowd = world.AddModule<EnemyCrowd>();
+  if (!crowd->built_ || crowd->mask_ != layerMask || crowd->frame_ != world.time().frameCount ||
+      crowd->colliderCount_ != physics->colliderCount() || crowd->madeEnemiesAtBuild_ != madeEnemies_)
+    crowd->Rebuild(world, layerMask);
+  return crowd;
+}
+
+bool EnemyCrowd::Accepts(const engine::Collider2D& c) const {
+  return c.enabled() && engine::LayerMask(mask_).Contains(c.gameObject().layer) &&
+         (engine::Physics2DSettings::queriesHitTriggers || !c.isTrigger()) && c.gameObject().activeInHierarchy();
+}
+
+bool EnemyCrowd::StillSeen(const Member& member) const {
+  for (size_t i = member.firstCollider; i < member.endCollider; ++i)
+    if (Accepts(*colliders_[i])) return true;
+  return false;
+}
+
+void EnemyCrowd::Clear() {
+  members_.clear();
+  colliders_.clear();
+  maxReach_ = 0;
+  built_ = false;
+}
+
+void EnemyCrowd::Rebuild(engine::World& world, int layerMask) {
+  Clear();
+  mask_ = layerMask;
+  frame_ = world.time().frameCount;
+  colliderCount_ = world.GetModule<engine::PhysicsModule>()->colliderCount();
+  madeEnemiesAtBuild_ = madeEnemies_;
+  built_ = true;
+  // Colliders in creation order, which is the order a query reports them in; an enemy takes the
+  // place of its first one.
+  std::vector<std::pair<size_t, const engine::Collider2D*>> found;
+  std::unordered_map<const MobController*, size_t> memberOf;
+  for (engine::Collider2D* c : world.FindAll<engine::Collider2D>()) {
+    if (!Accepts(*c)) continue;
+    MobController* mob = c->gameObject().GetComponentInParent<MobController>();
+    if (!mob) continue;
+    auto [it, added] = memberOf.try_emplace(mob, members_.size());
+    if (added) members_.push_back({mob, &mob->transform(), 0, 0});
+    found.emplace_back(it->second, c);
+  }
+  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  colliders_.reserve(found.size());
+  for (size_t i = 0; i < found.size(); ++i) {
+    Member& member = members_[found[i].first];
+    if (i == 0 || found[i - 1].first != found[i].first) member.firstCollider = i;
+    colliders_.push_back(found[i].second);
+    member.endCollider = i + 1;
+  }
+  for (const Member& member : members_) {
+    const engine::Vector2 centre = member.transform->position().xy();
+    float reach = std::numeric_limits<float>::infinity();
+    for (size_t i = member.firstCollider; i < member.endCollider; ++i)
+      reach = std::min(reach, ReachFrom(*colliders_[i], centre));
+    maxReach_ = std::max(maxReach_, reach);
+  }
+}
+
+}  // namespace game

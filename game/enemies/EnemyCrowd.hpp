@@ -1,0 +1,77 @@
+#pragma once
+// The enemies that one enemy's separation step can push away from, gathered once per frame.
+//
+// Separation used to ask physics for the colliders around each enemy, every frame, and every such
+// query first brought the physics world up to date with whatever had moved since the previous
+// one (the enemy before it had just moved). The crowd instead lists, once per frame, every enemy
+// with a collider such a query would report (its layer in the mask, enabled, on an active object;
+// a collider on a child stands for the enemy it belongs to), in the order the query reported them.
+// Each step then measures the live positions itself, so enemies that moved earlier in the frame are
+// seen where they are now, as before.
+//
+// Separation only counts enemies whose centres lie within half its radius. An enemy whose collider
+// reaches no further than that from its centre is always reported by a query of the full radius
+// around an enemy that close, so for such enemies the distance alone decides. `maxReach` tells a
+// caller when some collider is shaped otherwise; it then asks physics as before.
+//
+// The list lives in the world (as a module) and is rebuilt in the first step of each frame that
+// asks, and again when an enemy or a collider was made or removed since; it is emptied at the
+// frame's end, so it never holds an object past the frame it was read in.
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+#include "engine/core/World.hpp"
+
+namespace engine {
+class Collider2D;
+class Transform;
+}  // namespace engine
+
+namespace game {
+
+class MobController;
+
+class EnemyCrowd : public engine::WorldModule {
+ public:
+  struct Member {
+    MobController* mob = nullptr;
+    const engine::Transform* transform = nullptr;
+    // Its colliders in `colliders()`: [firstCollider, endCollider).
+    size_t firstCollider = 0;
+    size_t endCollider = 0;
+  };
+
+  // The world's crowd for colliders on `layerMask`, up to date; none without physics.
+  static EnemyCrowd* Of(engine::World& world, int layerMask);
+
+  const std::vector<Member>& members() const { return members_; }
+  // The farthest any listed enemy's colliders lie from its centre (a point inside each counts).
+  float maxReach() const { return maxReach_; }
+  // Whether a query on the mask would still report the member now (its colliders can be switched
+  // off or moved to another layer during the frame).
+  bool StillSeen(const Member& member) const;
+
+  // Counts made enemies, so a frame's list notices one made after it was built.
+  static void NoteEnemyMade() { ++madeEnemies_; }
+
+  void OnEndFrame(engine::World&) override { Clear(); }
+  void OnObjectDestroyed(engine::World&, engine::GameObject&) override { Clear(); }
+
+ private:
+  void Rebuild(engine::World& world, int layerMask);
+  void Clear();
+  bool Accepts(const engine::Collider2D& collider) const;
+
+  std::vector<Member> members_;
+  std::vector<const engine::Collider2D*> colliders_;
+  float maxReach_ = 0;
+  bool built_ = false;
+  int mask_ = 0;
+  uint64_t frame_ = 0;
+  int colliderCount_ = -1;
+  uint64_t madeEnemiesAtBuild_ = 0;
+  static inline uint64_t madeEnemies_ = 0;
+};
+
+}  // namespace game
