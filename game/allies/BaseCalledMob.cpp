@@ -22,6 +22,7 @@
 #include "game/characters/Character.hpp"
 #include "game/core/GameManager.hpp"
 #include "game/core/Managers/AudioManager.hpp"
+#include "game/enemies/ReplanPhases.hpp"
 #include "game/world/LevelGenerator.hpp"
 
 namespace game {
@@ -145,6 +146,9 @@ void BaseCalledMob::StartAI() {
 // ---------------------------------------------------------------- AI routine and target choice
 
 engine::Routine BaseCalledMob::AIBehavior() {
+  // Allies summoned or set up together would otherwise all search in the same frames: each takes
+  // a phase of its own for the first wait (never longer than its rate) and keeps its rate after.
+  ReplanPhases::Seat seat;
   while (!preDeath) {
     if (commandedTarget) {
       GameObject* target = commandedTarget.Get();
@@ -155,7 +159,7 @@ engine::Routine BaseCalledMob::AIBehavior() {
           isMoveToPlayer = false;
           UpdatePathToTarget(Pos2(*target));
         }
-        co_await engine::WaitSeconds{pathUpdateRate};
+        co_await engine::WaitSeconds{seat.NextWait(world().time().time, pathUpdateRate)};
         continue;
       }
       commandedTarget = nullptr;
@@ -166,7 +170,7 @@ engine::Routine BaseCalledMob::AIBehavior() {
       currentTarget = nullptr;
     }
     if (!isFollowingCommand) FindNearestEnemy();
-    co_await engine::WaitSeconds{pathUpdateRate};
+    co_await engine::WaitSeconds{seat.NextWait(world().time().time, pathUpdateRate)};
   }
 }
 

@@ -1,10 +1,10 @@
 #pragma once
-// Spreads the enemies' path re-plans over the frames of their interval. Every enemy re-plans once
-// per interval; enemies that start together (a zone's spawns a tenth of a second apart, a wave
-// made in one frame) would otherwise re-plan in the same few frames, and those frames would carry
-// every search. An enemy that starts planning takes the least busy of the interval's slots: its
-// first wait ends in that slot (it is never longer than the interval), and from then on it waits
-// the whole interval, so it keeps its phase and its interval.
+// Spreads the enemies' path re-plans (and the allies' searches, which share the slots) over the
+// frames of their interval. Every enemy re-plans once per interval; enemies that start together (a
+// zone's spawns a tenth of a second apart, a wave made in one frame) would otherwise re-plan in the
+// same few frames, and those frames would carry every search. An enemy that starts planning takes
+// the least busy of the interval's slots: its first wait ends in that slot (it is never longer than
+// the interval), and from then on it waits the whole interval, so it keeps its phase and its interval.
 #include <array>
 
 #include "engine/core/StaticState.hpp"

@@ -1,5 +1,8 @@
 // The ally base's behaviour: one AI routine per ally, the leash, retreats, the attack command,
 // shots from range, the death road, and the pool.
+#include <algorithm>
+#include <vector>
+
 #include "engine/core/Time.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "game/characters/ProjectileController.hpp"
@@ -66,6 +69,34 @@ TEST_F(AllyAiTest, AFreshAllyRunsOneAIRoutine) {
   StepSeconds(5.0f);
   // Every 0.5 s: ten steps in five seconds, not twenty.
   EXPECT_NEAR(ally->searches - before, 10, 1);
+}
+
+TEST_F(AllyAiTest, AlliesSetUpTogetherSearchInFramesOfTheirOwnAndKeepTheirRate) {
+  std::vector<CountingArcher*> allies;
+  for (int i = 0; i < 10; ++i)
+    allies.push_back(Summon<CountingArcher>({8 + 0.4f * static_cast<float>(i), 11}));
+  StepSeconds(1.0f);
+  std::vector<int> last(allies.size(), -1), counts(allies.size());
+  std::vector<std::vector<int>> frames(allies.size());
+  for (size_t i = 0; i < allies.size(); ++i) counts[i] = allies[i]->searches;
+  int busiest = 0;
+  for (int frame = 0; frame < 180; ++frame) {
+    Step();
+    int searching = 0;
+    for (size_t i = 0; i < allies.size(); ++i) {
+      if (allies[i]->searches == counts[i]) continue;
+      counts[i] = allies[i]->searches;
+      frames[i].push_back(frame);
+      ++searching;
+    }
+    busiest = std::max(busiest, searching);
+  }
+  EXPECT_EQ(busiest, 1) << "ten allies in thirty slots: never two searches in one frame";
+  for (size_t i = 0; i < allies.size(); ++i) {
+    SCOPED_TRACE(i);
+    ASSERT_GE(frames[i].size(), 5u);
+    for (size_t k = 1; k < frames[i].size(); ++k) EXPECT_NEAR(frames[i][k] - frames[i][k - 1], 30, 1) << "every 0.5 s";
+  }
 }
 
 TEST_F(AllyAiTest, TheLeashCallsAFightingAllyBackAndEndsItsCommand) {
