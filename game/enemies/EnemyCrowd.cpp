@@ -34,7 +34,7 @@ EnemyCrowd* EnemyCrowd::Of(engine::World& world, int layerMask) {
   auto* crowd = world.GetModule<EnemyCrowd>();
   if (!crowd) crowd = world.AddModule<EnemyCrowd>();
   if (!crowd->built_ || crowd->mask_ != layerMask || crowd->frame_ != world.time().frameCount ||
-      crowd->colliderCount_ != physics->colliderCount() || crowd->madeEnemiesAtBuild_ != madeEnemies_)
+      crowd->madeEnemiesAtBuild_ != madeEnemies_)
     crowd->Rebuild(world, layerMask);
   return crowd;
 }
@@ -61,16 +61,14 @@ void EnemyCrowd::Rebuild(engine::World& world, int layerMask) {
   Clear();
   mask_ = layerMask;
   frame_ = world.time().frameCount;
-  colliderCount_ = world.GetModule<engine::PhysicsModule>()->colliderCount();
   madeEnemiesAtBuild_ = madeEnemies_;
   built_ = true;
   // Colliders in creation order, which is the order a query reports them in; an enemy takes the
   // place of its first one.
   std::vector<std::pair<size_t, const engine::Collider2D*>> found;
   std::unordered_map<const MobController*, size_t> memberOf;
-  for (engine::Collider2D* c : world.FindAll<engine::Collider2D>()) {
-    if (!Accepts(*c)) continue;
-    MobController* mob = c->gameObject().GetComponentInParent<MobController>();
+  for (engine::Collider2D* c : world.FindAll<engine::Collider2D>(true)) {
+    MobController* mob = c->gameObject().GetComponentInParent<MobController>(true);
     if (!mob) continue;
     auto [it, added] = memberOf.try_emplace(mob, members_.size());
     if (added) members_.push_back({mob, &mob->transform(), 0, 0});
@@ -86,10 +84,8 @@ void EnemyCrowd::Rebuild(engine::World& world, int layerMask) {
   }
   for (const Member& member : members_) {
     const engine::Vector2 centre = member.transform->position().xy();
-    float reach = std::numeric_limits<float>::infinity();
     for (size_t i = member.firstCollider; i < member.endCollider; ++i)
-      reach = std::min(reach, ReachFrom(*colliders_[i], centre));
-    maxReach_ = std::max(maxReach_, reach);
+      maxReach_ = std::max(maxReach_, ReachFrom(*colliders_[i], centre));
   }
 }
 

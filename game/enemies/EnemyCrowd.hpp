@@ -14,9 +14,12 @@
 // around an enemy that close, so for such enemies the distance alone decides. `maxReach` tells a
 // caller when some collider is shaped otherwise; it then asks physics as before.
 //
-// The list lives in the world (as a module) and is rebuilt in the first step of each frame that
-// asks, and again when an enemy or a collider was made or removed since; it is emptied at the
-// frame's end, so it never holds an object past the frame it was read in.
+// Every collider of every enemy is listed, switched off or not and on whatever layer, and each step
+// asks whether a query would report it now, so colliders switched on or off and layers changed
+// during the frame count as they would for a query. The list lives in the world (as a module) and
+// is rebuilt in the first step of each frame that asks, and again once an enemy was made since (so
+// shots and effects made in the frame do not rebuild it); it is emptied when an object is removed
+// and at the frame's end, so it never holds an object past the frame it was read in.
 #include <cstddef>
 #include <cstdint>
 #include <vector>
@@ -46,7 +49,7 @@ class EnemyCrowd : public engine::WorldModule {
   static EnemyCrowd* Of(engine::World& world, int layerMask);
 
   const std::vector<Member>& members() const { return members_; }
-  // The farthest any listed enemy's colliders lie from its centre (a point inside each counts).
+  // The farthest any listed collider lies from its enemy's centre (a point inside it counts).
   float maxReach() const { return maxReach_; }
   // Whether a query on the mask would still report the member now (its colliders can be switched
   // off or moved to another layer during the frame).
@@ -61,6 +64,7 @@ class EnemyCrowd : public engine::WorldModule {
  private:
   void Rebuild(engine::World& world, int layerMask);
   void Clear();
+  // Whether a query on the mask reports the collider now.
   bool Accepts(const engine::Collider2D& collider) const;
 
   std::vector<Member> members_;
@@ -69,7 +73,6 @@ class EnemyCrowd : public engine::WorldModule {
   bool built_ = false;
   int mask_ = 0;
   uint64_t frame_ = 0;
-  int colliderCount_ = -1;
   uint64_t madeEnemiesAtBuild_ = 0;
   static inline uint64_t madeEnemies_ = 0;
 };
