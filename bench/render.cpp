@@ -1,15 +1,40 @@
-// Cost of drawing the world with the software renderer at the window's size.
+// Cost of drawing the world with the software renderer at the window's size: plain sprites, and a drawn battle.
 #include <benchmark/benchmark.h>
+#include <time.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <memory>
+#include <numeric>
+#include <random>
+#include <string>
+#include <vector>
 
+#include "bench/PeakMemory.hpp"
 #include "engine/backend/headless/NullRenderDevice.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
+#include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
+#include "engine/core/SceneManager.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/core/World.hpp"
+#include "engine/platform/FakeGameServices.hpp"
+#include "engine/platform/PreferencesStore.hpp"
+#include "engine/platform/UserData.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/render/SpriteRenderer.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/render/TilemapRenderer.hpp"
+#include "engine/ui/UiModule.hpp"
+#include "game/content/Content.hpp"
+#include "game/content/EnemyTemplates.hpp"
+#include "game/content/GameInfo.hpp"
+#include "game/core/GPSLoader/EncryptionHelper.hpp"
+#include "game/core/GameManager.hpp"
+#include "game/enemies/MobController.hpp"
+#include "game/quests/QuestTutorialSystem/TutorialManager.hpp"
+#include "game/world/LevelGenerator.hpp"
 
 namespace {
 
@@ -81,5 +106,148 @@ void BM_Gather2000Sprites(benchmark::State& state) {
   }
 }
 BENCHMARK(BM_Gather2000Sprites)->Unit(benchmark::kMillisecond);
+
+double ThreadCpuMs() {
+  timespec ts{};
+  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+  return static_cast<double>(ts.tv_sec) * 1e3 + static_cast<double>(ts.tv_nsec) / 1e6;
+}
+
+// Brackets the render module (priority 800): the first notes the thread's CPU time before it
+// draws, the second after it presented, so a frame's drawing is measured apart from its logic.
+struct DrawClock {
+  double started = 0;
+  std::vector<double> frames;
+};
+class DrawClockStart : public WorldModule {
+ public:
+  explicit DrawClockStart(DrawClock* clock) : clock_(clock) {}
+  int Priority() const override { return 799; }
+  void OnRender(World&) override { clock_->started = ThreadCpuMs(); }
+
+ private:
+  DrawClock* clock_;
+};
+class DrawClockStop : public WorldModule {
+ public:
+  explicit DrawClockStop(DrawClock* clock) : clock_(clock) {}
+  int Priority() const override { return 801; }
+  void OnRender(World&) override { clock_->frames.push_back(ThreadCpuMs() - clock_->started); }
+
+ private:
+  DrawClock* clock_;
+};
+
+// A drawn battle as the player sees it at 1280x720 with the software renderer: the real game
+// started in a throwaway user folder, an expedition's Medium level (its five tilemaps), the
+// battle's HUD, minimap and canvases, and 100 enemies of the eight kinds standing on the floor in
+// view around the hero (their AI off, so the crowd stays on screen; their animators run), the
+// tutorial finished. Reports
+// the thread's CPU time of the drawing per frame (average, 99th percentile, worst) and the
+// process's peak memory.
+void BM_DrawBattle(benchmark::State& state) {
+  const int enemies = static_cast<int>(state.range(0));
+  StaticState::ResetAll();
+  game::RegisterGameNames();
+  Log::SetMinimumLevel(LogLevel::Error);
+  const auto dir =
+      std::filesystem::temp_directory_path() / ("riftwarden-bench-render-" + std::to_string(std::random_device{}()));
+  std::filesystem::create_directories(dir);
+  UserData::SetFolder(dir.string());
+  PreferencesStore::Open(dir / "preferences.json");
+  game::EncryptionHelper::Configure("0123456789abcdef0123456789ABCDEF", "fedcba9876543210");
+  GameServices::SetInstance(std::make_unique<FakeGameServices>());
+  Random::Seed(3);
+  DrawClock clock;
+  {
+    auto device = SdlRenderDevice::CreateOffscreen(1280, 720);
+    if (!device) {
+      state.SkipWithError("no offscreen software renderer");
+      return;
+    }
+    World world;
+    auto* module = world.AddModule<RenderModule>(device.get());
+    module->pixelPerfect = true;  // as the game's window draws
+    UiModule::Install(world);
+    game::RegisterContent();
+    world.scenes().LoadSceneImmediate(game::kFirstScene);
+    world.StepFrames(30);
+    // A player past the tutorial: its message window and pointers are not on the battle screen.
+    if (auto* tutorial = game::TutorialManager::Instance()) {
+      tutorial->CompleteTutorial(true);
+      tutorial->CleanupUI();
+    }
+    PreferencesStore::SetInt(game::LevelGenerator::LocationLevelKey, 4);  // past the Small levels
+    game::GameManager::SetExpeditionMode();
+    game::GameManager::instance()->LoadBattleScene();
+    for (int i = 0; i < 600 && world.scenes().ActiveSceneName() != "Battle"; ++i) world.Step(1.0f / 60);
+    world.StepFrames(60);
+    auto* generator = world.FindFirst<game::LevelGenerator>();
+    GameObject* hero = world.FindWithTag("Player");
+    if (world.scenes().ActiveSceneName() != "Battle" || !generator || !hero ||
+        generator->mapSize != game::LevelGenerator::MapSize::Medium) {
+      state.SkipWithError("the Medium battle did not load");
+      return;
+    }
+    // Floor cells in view of the hero, every other one, nearest first.
+    const Vector3 at = hero->transform().position();
+    std::vector<Vector3> floor;
+    for (const auto& c : generator->groundPositions.cells()) {
+      Vector3 p = generator->groundTilemap->CellToWorld(c);
+      p.z = 0;
+      if (std::abs(p.x - at.x) < 18 && std::abs(p.y - at.y) < 10 && Vector3::Distance(p, at) > 2) floor.push_back(p);
+    }
+    std::stable_sort(floor.begin(), floor.end(), [&](const Vector3& a, const Vector3& b) {
+      return Vector3::Distance(a, at) < Vector3::Distance(b, at);
+    });
+    static const char* kKinds[] = {"Goblin",    "Merman",   "Skeleton", "Furry",
+                                   "Skeleton2", "Werewolf", "Lizzard",  "Vampire"};
+    if (floor.empty()) {
+      state.SkipWithError("no floor in view of the hero");
+      return;
+    }
+    // A cave in view has fewer floor cells than a crowd, so some cells hold two, a little apart.
+    int placed = 0;
+    for (int i = 0; i < enemies; ++i) {
+      Vector3 p = floor[static_cast<size_t>(i) % floor.size()];
+      if (static_cast<size_t>(i) >= floor.size()) p += Vector3{0.3f, -0.25f, 0};
+      GameObject* enemy = world.Instantiate(game::EnemyTemplates::KindPath(kKinds[i % 8]), p);
+      if (!enemy) continue;
+      if (auto* mob = enemy->GetComponent<game::MobController>()) mob->SetEnabled(false);
+      ++placed;
+    }
+    if (placed < enemies) {
+      state.SkipWithError("the enemies could not be made");
+      return;
+    }
+    world.StepFrames(60);
+    world.AddModule<DrawClockStart>(&clock);
+    world.AddModule<DrawClockStop>(&clock);
+    for (auto _ : state) world.Step(1.0f / 60);
+    int cells = 0, maps = 0;
+    for (TilemapRenderer* r : world.FindAll<TilemapRenderer>()) {
+      cells += r->lastDrawnCells();
+      ++maps;
+    }
+    state.counters["tilemaps"] = maps;
+    state.counters["tile_draws"] = cells;
+    state.counters["renderers_drawn"] = module->lastFrame().drawn;
+    state.counters["enemies"] = placed;
+  }
+  if (!clock.frames.empty()) {
+    std::vector<double> sorted = clock.frames;
+    std::sort(sorted.begin(), sorted.end());
+    state.counters["avg_ms"] = std::accumulate(sorted.begin(), sorted.end(), 0.0) / static_cast<double>(sorted.size());
+    state.counters["p99_ms"] = sorted[std::min(sorted.size() - 1, sorted.size() * 99 / 100)];
+    state.counters["worst_ms"] = sorted.back();
+  }
+  state.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
+  GameServices::SetInstance(nullptr);
+  StaticState::ResetAll();
+  game::RegisterGameNames();
+  TextureCache::Reset();
+  std::filesystem::remove_all(dir);
+}
+BENCHMARK(BM_DrawBattle)->Arg(100)->Iterations(600)->Unit(benchmark::kMillisecond);
 
 }  // namespace
