@@ -17,10 +17,13 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface)
     : renderer_(renderer), ownsRenderer_(ownsRenderer), surface_(surface) {
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
+  scaledCopies_ = renderer_ && IsSoftware();
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
   Texture::ForgetDevice(this);
+  for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
+  scaled_.clear();
   for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
   textures_.clear();
   if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
@@ -87,12 +90,15 @@ void SdlRenderDevice::UpdateTexture(TextureId id, const uint8_t* rgba) {
   auto it = textures_.find(id);
   if (it == textures_.end() || !rgba) return;
   SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4);
+  it->second.updatedFrame = frame_;
+  DropScaledCopies(id, it->second);
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId id) {
   auto it = textures_.find(id);
   if (it == textures_.end()) return;
   if (target_ == id) SetRenderTarget(0);
+  DropScaledCopies(id, it->second);
   SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
@@ -133,6 +139,21 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
   SDL_Rect s{src.x, src.y, src.w, src.h};
   SDL_FRect d{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  if (scaledCopies_ && rotationDegrees == 0 && !it->second.target && src.w > 0 && src.h > 0 && src.x >= 0 &&
+      src.y >= 0 && src.x + src.w <= it->second.width && src.y + src.h <= it->second.height &&
+      it->second.updatedFrame + 1 < frame_) {
+    const float kxf = size.x / static_cast<float>(src.w), kyf = size.y / static_cast<float>(src.h);
+    const int kx = static_cast<int>(std::lround(kxf)), ky = static_cast<int>(std::lround(kyf));
+    if (kx >= 1 && ky >= 1 && kx * ky >= 2 && kx <= 8 && ky <= 8 && static_cast<float>(src.w * kx) == size.x &&
+        static_cast<float>(src.h * ky) == size.y)
+      if (SDL_Texture* copy = ScaledCopy(texture, it->second, src, kx, ky, flip)) {
+        SDL_SetTextureColorMod(copy, Byte(tint.r), Byte(tint.g), Byte(tint.b));
+        SDL_SetTextureAlphaMod(copy, Byte(tint.a));
+        SDL_Rect whole{0, 0, src.w * kx, src.h * ky};
+        SDL_RenderCopyF(renderer_, copy, &whole, &d);
+        return;
+      }
+  }
   // Ours turns counter-clockwise on screen, SDL's clockwise.
   if (rotationDegrees == 0 && flip == 0)
     SDL_RenderCopyF(renderer_, t, &s, &d);
@@ -178,6 +199,97 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 
 void SdlRenderDevice::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
+  ++frame_;
+}
+
+void SdlRenderDevice::SetScaledCopies(bool on) {
+  scaledCopies_ = on && renderer_ && IsSoftware();
+  if (!scaledCopies_) {
+    for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
+    scaled_.clear();
+    scaledBytes_ = 0;
+    for (auto& [id, e] : textures_) e.scaledCopies = 0;
+  }
+}
+
+size_t SdlRenderDevice::ScaledKeyHash::operator()(const ScaledKey& k) const {
+  size_t h = k.id;
+  for (int v : {k.x, k.y, k.w, k.h, k.kx, k.ky, k.flip})
+    h = h * 1000003u ^ static_cast<size_t>(static_cast<unsigned>(v));
+  return h;
+}
+
+SDL_Texture* SdlRenderDevice::ScaledCopy(TextureId id, Entry& entry, const PixelRect& src, int kx, int ky, int flip) {
+  const ScaledKey key{id, src.x, src.y, src.w, src.h, kx, ky, flip};
+  if (auto found = scaled_.find(key); found != scaled_.end()) {
+    found->second.lastUse = ++useCounter_;
+    return found->second.texture;
+  }
+  const int w = src.w * kx, h = src.h * ky;
+  const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
+  if (bytes > kScaledCopyBudget / 8) return nullptr;  // a huge picture is drawn scaled, as before
+  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
+  if (!copy) return nullptr;
+  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+
+  // The renderer's own scaling, once, as a plain copy: the pixels drawn later are the ones a
+  // scaled draw would have sampled. Switching targets forgets the clip, so it is put back.
+  SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
+  const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
+  SDL_Rect clip{};
+  SDL_RenderGetClipRect(renderer_, &clip);
+  SDL_SetRenderTarget(renderer_, copy);
+  SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
+  SDL_RenderClear(renderer_);
+  SDL_Texture* source = entry.texture;
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
+  SDL_SetTextureColorMod(source, 255, 255, 255);
+  SDL_SetTextureAlphaMod(source, 255);
+  const SDL_Rect s{src.x, src.y, src.w, src.h};
+  const SDL_Rect d{0, 0, w, h};
+  const int drawn = flip == 0
+                        ? SDL_RenderCopy(renderer_, source, &s, &d)
+                        : SDL_RenderCopyEx(renderer_, source, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetRenderTarget(renderer_, previous);
+  SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
+  if (drawn != 0) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  scaled_.emplace(key, Scaled{copy, bytes, ++useCounter_});
+  scaledBytes_ += bytes;
+  ++entry.scaledCopies;
+  TrimScaledCopies();
+  return copy;
+}
+
+void SdlRenderDevice::DropScaledCopies(TextureId id, Entry& entry) {
+  if (entry.scaledCopies == 0) return;
+  entry.scaledCopies = 0;
+  for (auto it = scaled_.begin(); it != scaled_.end();) {
+    if (it->first.id == id) {
+      SDL_DestroyTexture(it->second.texture);
+      scaledBytes_ -= it->second.bytes;
+      it = scaled_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+}
+
+void SdlRenderDevice::TrimScaledCopies() {
+  // Least recently drawn first; a whole frame's copies fit many times over, so this runs rarely.
+  while (scaledBytes_ > kScaledCopyBudget && scaled_.size() > 1) {
+    auto oldest = scaled_.begin();
+    for (auto it = scaled_.begin(); it != scaled_.end(); ++it)
+      if (it->second.lastUse < oldest->second.lastUse) oldest = it;
+    SDL_DestroyTexture(oldest->second.texture);
+    scaledBytes_ -= oldest->second.bytes;
+    if (auto owner = textures_.find(oldest->first.id); owner != textures_.end()) --owner->second.scaledCopies;
+    scaled_.erase(oldest);
+  }
 }
 
 std::string SdlRenderDevice::RendererName() const {

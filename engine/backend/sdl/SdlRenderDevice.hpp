@@ -1,6 +1,12 @@
 #pragma once
 // RenderDevice on an SDL_Renderer: RGBA textures with nearest filtering and alpha blending,
 // render targets, rotation/flip/tint through SDL_RenderCopyEx with colour and alpha modulation.
+//
+// The software renderer blends a scaled copy pixel by pixel through a slow general path, while an
+// unscaled copy takes its fast one. So on a software renderer an unrotated draw at a whole scale of
+// 2 or more (every sprite and tile at the pixel-perfect camera's scale) is drawn unscaled from a
+// copy of its source rectangle made once at that scale (and flip), kept in a cache bounded by size
+// and dropped when its texture changes or goes.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -47,18 +53,51 @@ class SdlRenderDevice : public RenderDevice {
   bool HasVsync() const;
   size_t TextureCount() const { return textures_.size(); }
 
+  // Scaled copies (software renderers only; on by default there). Off draws every scale through
+  // the renderer itself, as tests comparing the two need.
+  void SetScaledCopies(bool on);
+  size_t ScaledCopyCount() const { return scaled_.size(); }
+  size_t ScaledCopyBytes() const { return scaledBytes_; }
+  static constexpr size_t kScaledCopyBudget = 48u << 20;
+
  private:
   struct Entry {
     SDL_Texture* texture;
     int width, height;
     bool target;
+    uint64_t updatedFrame = 0;  // the frame of the last upload after its creation
+    int scaledCopies = 0;
   };
+  struct ScaledKey {
+    TextureId id;
+    int x, y, w, h, kx, ky, flip;
+    bool operator==(const ScaledKey&) const = default;
+  };
+  struct ScaledKeyHash {
+    size_t operator()(const ScaledKey& k) const;
+  };
+  struct Scaled {
+    SDL_Texture* texture;
+    size_t bytes;
+    uint64_t lastUse;
+  };
+  // The copy of `src` of `entry` at (kx, ky) with the flip applied, made now when missing; none
+  // when it cannot be made.
+  SDL_Texture* ScaledCopy(TextureId id, Entry& entry, const PixelRect& src, int kx, int ky, int flip);
+  void DropScaledCopies(TextureId id, Entry& entry);
+  void TrimScaledCopies();
+
   SDL_Renderer* renderer_;
   bool ownsRenderer_;
   SDL_Surface* surface_;
   std::unordered_map<TextureId, Entry> textures_;
   TextureId nextId_ = 1;
   TextureId target_ = 0;
+  bool scaledCopies_ = false;
+  std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  size_t scaledBytes_ = 0;
+  uint64_t useCounter_ = 0;
+  uint64_t frame_ = 1;  // counts presents
 };
 
 }  // namespace engine

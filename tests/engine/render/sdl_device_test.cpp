@@ -1,0 +1,173 @@
+// The software device's scaled copies: a draw at a whole scale, drawn unscaled from a copy, gives
+// the pixels the renderer's own scaled draw gives, also flipped, tinted, half transparent, cut by
+// the target's edge or a clip and into a render texture; the copies follow their texture's changes.
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <vector>
+
+#include "engine/backend/sdl/SdlRenderDevice.hpp"
+
+namespace {
+
+using namespace engine;
+
+// 24x16 picture: opaque, half transparent and empty texels in a pattern that shows any shift.
+std::vector<uint8_t> Picture(int w, int h, int seed) {
+  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
+  for (int y = 0; y < h; ++y)
+    for (int x = 0; x < w; ++x) {
+      uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
+      const int v = x * 7 + y * 13 + seed;
+      p[0] = static_cast<uint8_t>(v * 11);
+      p[1] = static_cast<uint8_t>(v * 5 + 40);
+      p[2] = static_cast<uint8_t>(255 - v * 3);
+      p[3] = (x + y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 128 : 255;
+    }
+  return rgba;
+}
+
+struct Draw {
+  PixelRect src;
+  Vector2 center, size;
+  bool flipX, flipY;
+  Color tint;
+};
+
+// Draws the same list on a device with and without copies, `frames` frames (copies are made from
+// the second), and returns the last frame of each.
+std::pair<std::vector<uint8_t>, std::vector<uint8_t>> DrawBoth(const std::vector<Draw>& draws,
+                                                               std::optional<PixelRect> clip = std::nullopt,
+                                                               bool intoTarget = false) {
+  std::vector<uint8_t> out[2];
+  for (int copies = 0; copies < 2; ++copies) {
+    auto device = SdlRenderDevice::CreateOffscreen(160, 120);
+    EXPECT_TRUE(device);
+    if (!device) return {};
+    device->SetScaledCopies(copies == 1);
+    const std::vector<uint8_t> pixels = Picture(24, 16, 3);
+    TextureId texture = device->CreateTexture(24, 16, pixels.data());
+    TextureId target = intoTarget ? device->CreateTexture(160, 120, nullptr, true) : 0;
+    for (int frame = 0; frame < 3; ++frame) {
+      device->SetRenderTarget(target);
+      device->Clear({0.2f, 0.3f, 0.4f, 1});
+      device->SetClip(clip);
+      for (const Draw& d : draws) device->DrawTexture(texture, d.src, d.center, d.size, 0, d.flipX, d.flipY, d.tint);
+      device->SetClip(std::nullopt);
+      int w = 0, h = 0;
+      EXPECT_TRUE(device->ReadPixels(out[copies], w, h));
+      device->SetRenderTarget(0);
+      device->Present();
+    }
+    if (copies == 1) {
+      EXPECT_GT(device->ScaledCopyCount(), 0u);
+    }
+  }
+  return {out[0], out[1]};
+}
+
+// How far two frames differ: the largest difference of a colour channel and of alpha, and the
+// pixels where a colour differs by more than one.
+struct Difference {
+  int colour = 0, alpha = 0, pixels = 0;
+};
+Difference Compare(const std::vector<uint8_t>& a, const std::vector<uint8_t>& b) {
+  Difference d;
+  if (a.size() != b.size()) return {255, 255, -1};
+  for (size_t i = 0; i < a.size(); i += 4) {
+    int worst = 0;
+    for (size_t c = 0; c < 3; ++c) worst = std::max(worst, std::abs(a[i + c] - b[i + c]));
+    d.colour = std::max(d.colour, worst);
+    d.alpha = std::max(d.alpha, std::abs(a[i + 3] - b[i + 3]));
+    if (worst > 1) ++d.pixels;
+  }
+  return d;
+}
+
+// The same texels in the same places; the unscaled blend rounds a half transparent texel's colour
+// and alpha a little differently (by 2 at most), which no one can see.
+void ExpectSame(const std::vector<uint8_t>& direct, const std::vector<uint8_t>& copied, const char* what) {
+  Difference d = Compare(direct, copied);
+  EXPECT_LE(d.colour, 2) << what;
+  EXPECT_LE(d.alpha, 2) << what;
+}
+
+TEST(SdlDeviceTest, ScaledCopiesDrawTheRenderersOwnPixels) {
+  const Color white = Color::White();
+  struct Case {
+    const char* what;
+    std::vector<Draw> draws;
+  };
+  const std::vector<Case> cases = {
+      {"2x, whole picture", {{{0, 0, 24, 16}, {40, 30}, {48, 32}, false, false, white}}},
+      {"3x, a part", {{{4, 2, 10, 9}, {70, 50}, {30, 27}, false, false, white}}},
+      {"2 by 3", {{{0, 0, 24, 16}, {60, 60}, {48, 48}, false, false, white}}},
+      {"flipped both ways", {{{0, 0, 24, 16}, {50, 40}, {48, 32}, true, false, white},
+                             {{0, 0, 24, 16}, {100, 80}, {72, 48}, false, true, white}}},
+      {"tinted and faded", {{{0, 0, 24, 16}, {50, 40}, {48, 32}, false, false, {1, 0.5f, 0.25f, 0.6f}}}},
+      {"at a fraction of a pixel", {{{0, 0, 24, 16}, {50.3f, 40.7f}, {48, 32}, false, false, white}}},
+      {"overlapping", {{{0, 0, 24, 16}, {50, 40}, {48, 32}, false, false, white},
+                       {{0, 0, 24, 16}, {62, 46}, {48, 32}, true, false, white}}},
+  };
+  for (const Case& c : cases) {
+    auto [direct, copied] = DrawBoth(c.draws);
+    ExpectSame(direct, copied, c.what);
+  }
+}
+
+// Cut by the frame's edge or a clip, the copy shows the texels at their places, which the
+// renderer's scaled draw may shift by a pixel where it cuts: the pixels inside must match away from
+// the cut.
+TEST(SdlDeviceTest, ScaledCopiesCutAtTheEdgeAndTheClip) {
+  const Color white = Color::White();
+  {
+    auto [direct, copied] = DrawBoth({{{0, 0, 24, 16}, {64, 60}, {48, 32}, false, false, white}}, PixelRect{50, 50, 40, 20});
+    ExpectSame(direct, copied, "a clip on whole texels");
+  }
+  {
+    auto [direct, copied] = DrawBoth({{{0, 0, 24, 16}, {150, 110}, {48, 32}, false, false, white}});
+    ExpectSame(direct, copied, "past the right and bottom edges");
+  }
+}
+
+TEST(SdlDeviceTest, ScaledCopiesIntoARenderTextureKeepItsClip) {
+  auto [direct, copied] = DrawBoth({{{0, 0, 24, 16}, {40, 30}, {48, 32}, false, false, Color::White()},
+                                    {{0, 0, 24, 16}, {80, 60}, {72, 48}, true, false, Color::White()}},
+                                   PixelRect{10, 10, 90, 60}, true);
+  ExpectSame(direct, copied, "into a render texture");
+}
+
+TEST(SdlDeviceTest, ACopyFollowsItsTexturesChangesAndGoesWithIt) {
+  auto device = SdlRenderDevice::CreateOffscreen(64, 64);
+  ASSERT_TRUE(device);
+  std::vector<uint8_t> red(16 * 16 * 4), green(16 * 16 * 4);
+  for (size_t i = 0; i < red.size(); i += 4) {
+    red[i] = 255, red[i + 3] = 255;
+    green[i + 1] = 255, green[i + 3] = 255;
+  }
+  TextureId texture = device->CreateTexture(16, 16, red.data());
+  auto frame = [&] {
+    device->Clear(Color::Black());
+    device->DrawTexture(texture, {0, 0, 16, 16}, {32, 32}, {32, 32}, 0, false, false, Color::White());
+    std::vector<uint8_t> px;
+    int w = 0, h = 0;
+    device->ReadPixels(px, w, h);
+    device->Present();
+    return std::vector<uint8_t>(px.begin() + (32 * 64 + 32) * 4, px.begin() + (32 * 64 + 32) * 4 + 4);
+  };
+  frame();
+  frame();
+  EXPECT_EQ(frame(), (std::vector<uint8_t>{255, 0, 0, 255}));
+  EXPECT_EQ(device->ScaledCopyCount(), 1u);
+  device->UpdateTexture(texture, green.data());
+  EXPECT_EQ(device->ScaledCopyCount(), 0u) << "an upload drops the old copy";
+  EXPECT_EQ(frame(), (std::vector<uint8_t>{0, 255, 0, 255}));
+  frame();
+  EXPECT_EQ(frame(), (std::vector<uint8_t>{0, 255, 0, 255}));
+  EXPECT_EQ(device->ScaledCopyCount(), 1u);
+  device->DestroyTexture(texture);
+  EXPECT_EQ(device->ScaledCopyCount(), 0u);
+  EXPECT_EQ(device->ScaledCopyBytes(), 0u);
+}
+
+}  // namespace
