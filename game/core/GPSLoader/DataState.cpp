@@ -1,6 +1,7 @@
 #include "game/core/GPSLoader/DataState.hpp"
 
 #include <algorithm>
+#include <charconv>
 
 #include "engine/core/Log.hpp"
 #include "engine/platform/Json.hpp"
@@ -32,6 +33,61 @@ void AppendString(std::string& out, const std::string& s) {
   }
 }
 
+void AppendInt(std::string& out, int64_t value) {
+  char digits[24];
+  const auto end = std::to_chars(digits, digits + sizeof digits, value).ptr;
+  out.append(digits, end);
+}
+
+void AppendInts(std::string& out, const std::vector<int>& values) {
+  out += '[';
+  for (size_t i = 0; i < values.size(); ++i) {
+    if (i > 0) out += ',';
+    AppendInt(out, values[i]);
+  }
+  out += ']';
+}
+
+// The inventory's record as PlayerInventorySaveData::ToJson's tree dumps it, without the tree
+// (at two hundred items the tree was most of a save's serialising).
+void AppendInventory(std::string& out, const PlayerInventorySaveData& inventory) {
+  out += "{\"inventoryItems\":[";
+  for (size_t i = 0; i < inventory.inventoryItems.size(); ++i) {
+    const InventoryItemSaveData& item = inventory.inventoryItems[i];
+    if (i > 0) out += ',';
+    out += "{\"itemID\":";
+    AppendString(out, item.itemID);
+    out += ",\"quantity\":";
+    AppendInt(out, item.quantity);
+    out += ",\"level\":";
+    AppendInt(out, item.level);
+    out += ",\"enhancementLevel\":";
+    AppendInt(out, item.enhancementLevel);
+    out += ",\"uniqueId\":";
+    AppendString(out, item.uniqueId);
+    out += ",\"positiveAffixes\":";
+    AppendInts(out, item.positiveAffixes);
+    out += ",\"negativeAffixes\":";
+    AppendInts(out, item.negativeAffixes);
+    out += '}';
+  }
+  out += "],\"equippedItems\":[";
+  for (size_t i = 0; i < inventory.equippedItems.size(); ++i) {
+    const EquippedItemSaveData& item = inventory.equippedItems[i];
+    if (i > 0) out += ',';
+    out += "{\"slot\":";
+    AppendInt(out, item.slot);
+    out += ",\"itemID\":";
+    AppendString(out, item.itemID);
+    out += ",\"level\":";
+    AppendInt(out, item.level);
+    out += ",\"enhancementLevel\":";
+    AppendInt(out, item.enhancementLevel);
+    out += '}';
+  }
+  out += "]}";
+}
+
 }  // namespace
 
 // The record written member by member, in the stored order, rather than built as a tree first:
@@ -40,6 +96,11 @@ std::string DataState::ToJsonText() const {
   std::string out;
   size_t estimate = 256;
   for (const SaveData& s : items) estimate += s.Key.size() + s.Value.size() + 24;
+  if (inventoryData) {
+    for (const InventoryItemSaveData& item : inventoryData->inventoryItems)
+      estimate += item.itemID.size() + item.uniqueId.size() + 4 * (item.positiveAffixes.size() + item.negativeAffixes.size()) + 144;
+    estimate += inventoryData->equippedItems.size() * 80;
+  }
   out.reserve(estimate);
   out += "{\"playTime\":";
   out += Dumped(ordered_json(playTime));
@@ -53,7 +114,10 @@ std::string DataState::ToJsonText() const {
     out += '}';
   }
   out += "],\"inventoryData\":";
-  out += Dumped(inventoryData ? inventoryData->ToJson() : ordered_json(nullptr));
+  if (inventoryData)
+    AppendInventory(out, *inventoryData);
+  else
+    out += "null";
   out += ",\"activePotionId\":";
   AppendString(out, activePotionId);
   out += ",\"activePotionExpirationTimeUnix\":";

@@ -143,14 +143,15 @@ bool VoziDAZ::Save(bool forceSave) {
   // never replace the player's save.
   if (!isInitialized || !loadedDataApplied) return false;
 
-  const DataState before = data;
+  // Only the play time changes before the write; a failed write gives it back.
+  const float playTimeBefore = data.playTime;
   const double previousSave = gLastSaveRealtime;
   try {
     PrepareDataForSave();
     SaveLocal();
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Save failed, the changes stay in memory for the next save: ") + e.what());
-    data.playTime = before.playTime;
+    data.playTime = playTimeBefore;
     gLastSaveRealtime = previousSave;
     TellThePlayerSavingFailed();
     return false;

@@ -66,4 +66,32 @@ TEST(SaveRecordText, IsWhatTheTreeGivesForEveryKindOfValue) {
   }
 }
 
+// The inventory part is written member by member too: every number and text the tree would give.
+TEST(SaveRecordText, InventoryIsWhatTheTreeGives) {
+  const int big = std::numeric_limits<int>::max(), small = std::numeric_limits<int>::min();
+  struct Case {
+    const char* what;
+    game::PlayerInventorySaveData inventory;
+  };
+  const std::vector<Case> cases = {
+      {"empty lists", {}},
+      {"one plain item, nothing worn", {{{"Sword_01", 1, 1, 0, "uid", {}, {}}}, {}}},
+      {"numbers at both ends and negative",
+       {{{"Key_T3", -1, big, small, "", {0, -7, big}, {small}}, {"", 0, 0, 0, "u", {}, {1}}},
+        {{-3, "Helmet", -1, big}, {small, "", 0, 0}}}},
+      {"texts that need escapes or are no UTF-8",
+       {{{"Меч \"Ёж\"\n", 2, 3, 4, "tab\t\\ \xC3 cut", {1, 2}, {3}}}, {{1, "bad \xFF\xFE", 5, 1}}}},
+      {"worn only", {{}, {{0, "Sword_01", 1, 0}, {4, "Cape", 9, 4}}}},
+  };
+  for (const Case& c : cases) {
+    game::DataState state;
+    state.inventoryData = c.inventory;
+    const std::string text = state.ToJsonText();
+    EXPECT_EQ(text, AsTree(state)) << c.what;
+    auto back = game::DataState::FromJsonText(text);
+    ASSERT_TRUE(back.has_value()) << c.what;
+    EXPECT_EQ(back->ToJsonText(), text) << c.what;
+  }
+}
+
 }  // namespace
