@@ -1,5 +1,7 @@
-// Cost of one accepted save of a large record (2,000 keys and 200 items): the whole save, and its
-// parts one by one: serialising the record, encrypting it, and writing the preferences file.
+// Cost of one accepted save of a large record (2,000 keys and 200 items): the whole save as the
+// main thread pays for it (the disk write goes to the background writer), and its parts one by
+// one: serialising the record, encrypting it, handing the preferences file to the writer, and the
+// write itself as the writer's thread (or a synchronous save) does it.
 #include <benchmark/benchmark.h>
 
 #include <filesystem>
@@ -57,7 +59,26 @@ void BM_SaveEncrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveEncrypt)->Unit(benchmark::kMillisecond);
 
-// The preferences file with the encrypted record in it, written as a save writes it.
+// The preferences file with the encrypted record in it, handed to the background writer as a
+// save hands it over: what the main thread pays for the write.
+void BM_SaveWriteHandOff(benchmark::State& state) {
+  LargeRecord record;
+  auto encrypted = game::EncryptionHelper::Encrypt(game::VoziDAZ::SerializeData(game::VoziDAZ::data));
+  if (!encrypted) {
+    state.SkipWithError("the record could not be encrypted");
+    return;
+  }
+  std::string blob = encrypted.Value();
+  for (auto _ : state) {
+    blob.back() = blob.back() == '=' ? 'A' : '=';
+    engine::PreferencesStore::SetString(game::VoziDAZ::LOCAL_SAVE_KEY, blob);
+    benchmark::DoNotOptimize(engine::PreferencesStore::SaveInBackground());
+  }
+  engine::PreferencesStore::WaitForWrites();
+}
+BENCHMARK(BM_SaveWriteHandOff)->Unit(benchmark::kMillisecond);
+
+// The preferences file with the encrypted record in it, written at once: the writer's work.
 void BM_SaveWrite(benchmark::State& state) {
   LargeRecord record;
   auto encrypted = game::EncryptionHelper::Encrypt(game::VoziDAZ::SerializeData(game::VoziDAZ::data));

@@ -6,15 +6,22 @@
 #include <cerrno>
 #include <cstdio>
 #include <cstring>
+#include <system_error>
+
+#include "engine/platform/BackgroundFileWriter.hpp"
 
 namespace engine {
 
 namespace {
 
-std::function<void(AtomicFile::Stage)>& Hook() {
-  static std::function<void(AtomicFile::Stage)> hook;
-  return hook;
-}
+// At namespace scope, so it outlives the background writer, which may still be writing while the
+// process ends.
+std::function<void(AtomicFile::Stage)> gHook;
+
+std::function<void(AtomicFile::Stage)>& Hook() { return gHook; }
+
+// strerror may share one buffer between threads; writes also run on the background writer's.
+std::string ErrorText(int error) { return std::generic_category().message(error); }
 
 void RunHook(AtomicFile::Stage stage) {
   if (Hook()) Hook()(stage);
@@ -45,6 +52,18 @@ bool AtomicFile::Exists(const std::filesystem::path& file) {
   return std::filesystem::exists(file, ec);
 }
 
+Result<bool> AtomicFile::PrepareFolder(const std::filesystem::path& file) {
+  std::error_code ec;
+  std::filesystem::path folder = file.parent_path();
+  if (!folder.empty()) {
+    std::filesystem::create_directories(folder, ec);
+    if (ec) return Failure{Describe(file, "cannot create the folder (" + ec.message() + ")")};
+  }
+  if (::access(folder.empty() ? "." : folder.c_str(), W_OK | X_OK) != 0)
+    return Failure{Describe(file, "cannot write into the folder (" + ErrorText(errno) + ")")};
+  return true;
+}
+
 Result<bool> AtomicFile::Write(const std::filesystem::path& file, std::string_view bytes) {
   std::error_code ec;
   std::filesystem::path folder = file.parent_path();
@@ -54,7 +73,7 @@ Result<bool> AtomicFile::Write(const std::filesystem::path& file, std::string_vi
   }
   std::filesystem::path temp = TempPathFor(file);
   FILE* out = std::fopen(temp.c_str(), "wb");
-  if (!out) return Failure{Describe(temp, std::strerror(errno))};
+  if (!out) return Failure{Describe(temp, ErrorText(errno))};
   bool ok = std::fwrite(bytes.data(), 1, bytes.size(), out) == bytes.size();
   ok = ok && std::fflush(out) == 0;
   ok = ok && ::fsync(::fileno(out)) == 0;
@@ -62,11 +81,11 @@ Result<bool> AtomicFile::Write(const std::filesystem::path& file, std::string_vi
   ok = (std::fclose(out) == 0) && ok;
   if (!ok) {
     std::filesystem::remove(temp, ec);
-    return Failure{Describe(temp, std::string("write failed (") + std::strerror(savedErrno ? savedErrno : errno) + ")")};
+    return Failure{Describe(temp, "write failed (" + ErrorText(savedErrno ? savedErrno : errno) + ")")};
   }
   RunHook(Stage::TempWritten);
   if (std::rename(temp.c_str(), file.c_str()) != 0) {
-    std::string why = std::strerror(errno);
+    std::string why = ErrorText(errno);
     std::filesystem::remove(temp, ec);
     return Failure{Describe(file, "cannot replace it (" + why + ")")};
   }
@@ -79,7 +98,7 @@ Result<std::string> AtomicFile::Read(const std::filesystem::path& file) {
   std::error_code ec;
   if (std::filesystem::is_directory(file, ec)) return Failure{Describe(file, "is a folder")};
   FILE* in = std::fopen(file.c_str(), "rb");
-  if (!in) return Failure{Describe(file, std::strerror(errno))};
+  if (!in) return Failure{Describe(file, ErrorText(errno))};
   std::string data;
   char buf[8192];
   size_t n;
@@ -103,7 +122,14 @@ Result<std::filesystem::path> AtomicFile::SetAside(const std::filesystem::path& 
   return Failure{Describe(file, "too many set-aside copies already")};
 }
 
-void AtomicFile::SetStageHookForTests(std::function<void(Stage)> hook) { Hook() = std::move(hook); }
-void AtomicFile::Reset() { Hook() = nullptr; }
+// The background writer runs the hook too: it is never swapped under a write.
+void AtomicFile::SetStageHookForTests(std::function<void(Stage)> hook) {
+  BackgroundFileWriter::WaitForAll();
+  Hook() = std::move(hook);
+}
+void AtomicFile::Reset() {
+  BackgroundFileWriter::WaitForAll();
+  Hook() = nullptr;
+}
 
 }  // namespace engine

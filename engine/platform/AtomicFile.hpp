@@ -19,6 +19,9 @@ class AtomicFile {
 
   // Creates the folder when missing. On failure the error names the file and the cause.
   static Result<bool> Write(const std::filesystem::path& file, std::string_view bytes);
+  // What a write can learn before writing anything: the folder exists (made when missing) and
+  // may be written to. A caller that writes later (on another thread) reports these failures now.
+  static Result<bool> PrepareFolder(const std::filesystem::path& file);
   // The whole file; a failure for a missing or unreadable file.
   static Result<std::string> Read(const std::filesystem::path& file);
   static bool Exists(const std::filesystem::path& file);

@@ -7,7 +7,13 @@
 
 namespace engine {
 
-PreferencesFile::PreferencesFile(std::filesystem::path file) : file_(std::move(file)) { Load(); }
+PreferencesFile::PreferencesFile(std::filesystem::path file) : file_(std::move(file)) {
+  // Another instance's write of the same file may still be under way: read what it leaves.
+  BackgroundFileWriter::WaitFor(file_);
+  Load();
+}
+
+PreferencesFile::~PreferencesFile() { WaitForWrites(); }
 
 void PreferencesFile::Load() {
   values_ = Json::object();
@@ -108,8 +114,7 @@ void PreferencesFile::DeleteAll() {
   values_ = Json::object();
 }
 
-bool PreferencesFile::Save() {
-  if (!dirty_) return true;
+bool PreferencesFile::MayWrite() const {
   if (saveBlocked_) {
     Log::Error("Preferences: not saving over the unreadable \"" + file_.string() + "\"; changes stay in memory.");
     return false;
@@ -118,6 +123,48 @@ bool PreferencesFile::Save() {
     Log::Error("Preferences: the values for \"" + file_.string() + "\" nest too deep to write; changes stay in memory.");
     return false;
   }
+  return true;
+}
+
+bool PreferencesFile::CollectFinishedWrites() {
+  bool allLanded = true;
+  size_t finished = 0;
+  while (finished < writes_.size() && writes_[finished]->Done()) {
+    const FileWrite& write = *writes_[finished++];
+    if (write.Succeeded()) continue;
+    allLanded = false;
+    dirty_ = true;
+    Log::Error("Preferences: cannot save " + write.Error() + "; changes stay in memory.");
+  }
+  writes_.erase(writes_.begin(), writes_.begin() + static_cast<std::ptrdiff_t>(finished));
+  return allLanded;
+}
+
+bool PreferencesFile::WaitForWrites() {
+  // Writes of one file finish in order: once the newest is done, all are.
+  if (!writes_.empty()) writes_.back()->Wait();
+  return CollectFinishedWrites();
+}
+
+std::shared_ptr<const FileWrite> PreferencesFile::SaveInBackground() {
+  CollectFinishedWrites();
+  if (!dirty_) return writes_.empty() ? FileWrite::AlreadyWritten() : writes_.back();
+  if (!MayWrite()) return nullptr;
+  if (auto folder = AtomicFile::PrepareFolder(file_); !folder) {
+    Log::Error("Preferences: cannot save " + folder.Error() + "; changes stay in memory.");
+    return nullptr;
+  }
+  // The writer gets its own copy of the values and writes the text on its thread.
+  auto write = BackgroundFileWriter::Write(file_, [values = values_]() -> Result<std::string> { return JsonText::Dump(values); });
+  writes_.push_back(write);
+  dirty_ = false;
+  return write;
+}
+
+bool PreferencesFile::Save() {
+  WaitForWrites();
+  if (!dirty_) return true;
+  if (!MayWrite()) return false;
   auto written = AtomicFile::Write(file_, JsonText::Dump(values_));
   if (!written) {
     Log::Error("Preferences: cannot save " + written.Error() + "; changes stay in memory.");

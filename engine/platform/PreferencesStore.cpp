@@ -19,7 +19,10 @@ PreferencesFile& PreferencesStore::Current() {
   return *instance;
 }
 
-void PreferencesStore::Open(const std::filesystem::path& file) { Instance() = std::make_unique<PreferencesFile>(file); }
+void PreferencesStore::Open(const std::filesystem::path& file) {
+  Instance().reset();  // its writes land before the new file is read (it may be the same one)
+  Instance() = std::make_unique<PreferencesFile>(file);
+}
 void PreferencesStore::Reset() { Instance().reset(); }
 
 std::string PreferencesStore::GetString(std::string_view key, std::string_view defaultValue) {
@@ -36,5 +39,7 @@ bool PreferencesStore::CopyValue(std::string_view fromKey, std::string_view toKe
 void PreferencesStore::DeleteKey(std::string_view key) { Current().DeleteKey(key); }
 void PreferencesStore::DeleteAll() { Current().DeleteAll(); }
 bool PreferencesStore::Save() { return Current().Save(); }
+std::shared_ptr<const FileWrite> PreferencesStore::SaveInBackground() { return Current().SaveInBackground(); }
+bool PreferencesStore::WaitForWrites() { return !Instance() || Instance()->WaitForWrites(); }
 
 }  // namespace engine

@@ -3,6 +3,7 @@
 // default "preferences.json" in the user data folder, opened at first use. Values set are held in
 // memory until Save (the app saves on pause and quit).
 #include <filesystem>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -25,11 +26,17 @@ class PreferencesStore {
   static void DeleteKey(std::string_view key);
   static void DeleteAll();
   static bool Save();
+  // The same write on the background writer (PreferencesFile::SaveInBackground).
+  static std::shared_ptr<const FileWrite> SaveInBackground();
+  // Waits for the current file's background writes; false when one of them failed (logged).
+  static bool WaitForWrites();
 
-  // Switches to another file (loaded now); unsaved changes of the previous one are dropped.
+  // Switches to another file (loaded now); unsaved changes of the previous one are dropped, and its
+  // background writes are waited for first.
   static void Open(const std::filesystem::path& file);
   static PreferencesFile& Current();
-  // Forgets the instance without saving; the next use opens the default file again.
+  // Forgets the instance without saving (after its background writes); the next use opens the
+  // default file again.
   static void Reset();
   static inline const engine::StaticState resetsWith_{&Reset};
 };

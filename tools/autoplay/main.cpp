@@ -268,6 +268,7 @@ int main(int argc, char** argv) {
   {
     const std::string had = autoplay::Belongings::Read().Line();
     std::ofstream(game.folder() / kBelongingsFile) << had;
+    game::VoziDAZ::WaitForWrites();  // the restarted game reads the save from disk
     if (RunRestart(argv[0], static_cast<uint32_t>(seed), game.folder()) != 0) {
       std::printf("autoplay failed: the restarted game does not hold what the run had\n");
       return 1;

@@ -1,10 +1,14 @@
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 
+#include <memory>
 #include <stdexcept>
+#include <vector>
 
 #include "engine/core/Format.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Time.hpp"
+#include "engine/core/World.hpp"
+#include "engine/platform/BackgroundFileWriter.hpp"
 #include "engine/platform/Clock.hpp"
 #include "engine/platform/GameServices.hpp"
 #include "engine/platform/PreferencesStore.hpp"
@@ -33,6 +37,51 @@ void TellThePlayerSavingFailed() {
 }
 
 bool StartsWith(const std::string& s, const char* prefix) { return s.rfind(prefix, 0) == 0; }
+
+// Writes of the local copy handed to the background writer whose outcome is not yet reported,
+// oldest first.
+std::vector<std::shared_ptr<const engine::FileWrite>> gLocalWrites;
+// A routine on the world reports them as they finish; a reset orphans the running one.
+bool gWatchingWrites = false;
+uint32_t gWatchGeneration = 0;
+
+// A write that failed is logged and shown as a refused save is; one that landed ends a run of
+// failures. The record stays in memory either way, and the next save writes it whole again.
+void ReportFinishedLocalWrites() {
+  size_t finished = 0;
+  while (finished < gLocalWrites.size() && gLocalWrites[finished]->Done()) {
+    const engine::FileWrite& write = *gLocalWrites[finished++];
+    if (write.Succeeded()) {
+      gSaveFailureShown = false;
+      continue;
+    }
+    engine::Log::Error("Save failed, the changes stay in memory for the next save: writing the preferences store (" +
+                       write.Error() + ")");
+    TellThePlayerSavingFailed();
+  }
+  gLocalWrites.erase(gLocalWrites.begin(), gLocalWrites.begin() + static_cast<std::ptrdiff_t>(finished));
+}
+
+engine::Routine WatchLocalWrites(uint32_t generation) {
+  struct Watching {
+    uint32_t generation;
+    ~Watching() {
+      if (generation == gWatchGeneration) gWatchingWrites = false;
+    }
+  } watching{generation};
+  co_await engine::WaitUntil([] { return gLocalWrites.empty() || gLocalWrites.back()->Done(); });
+  if (generation != gWatchGeneration) co_return;
+  gWatchingWrites = false;
+  ReportFinishedLocalWrites();
+}
+
+void WatchLocalWritesOnTheWorld() {
+  if (gWatchingWrites || gLocalWrites.empty()) return;
+  engine::World* world = engine::World::Current();
+  if (!world) return;  // reported by the next save or wait
+  gWatchingWrites = true;
+  world->StartRoutine(WatchLocalWrites(gWatchGeneration));
+}
 }  // namespace
 
 // ---------------------------------------------------------------- typed get and set
@@ -143,12 +192,13 @@ bool VoziDAZ::Save(bool forceSave) {
   // never replace the player's save.
   if (!isInitialized || !loadedDataApplied) return false;
 
-  // Only the play time changes before the write; a failed write gives it back.
+  ReportFinishedLocalWrites();
+  // Only the play time changes before the write; a write refused at once gives it back.
   const float playTimeBefore = data.playTime;
   const double previousSave = gLastSaveRealtime;
   try {
     PrepareDataForSave();
-    SaveLocal();
+    SaveLocalInBackground();
   } catch (const std::exception& e) {
     engine::Log::Error(std::string("Save failed, the changes stay in memory for the next save: ") + e.what());
     data.playTime = playTimeBefore;
@@ -156,7 +206,6 @@ bool VoziDAZ::Save(bool forceSave) {
     TellThePlayerSavingFailed();
     return false;
   }
-  gSaveFailureShown = false;
   ++savesWritten;
   if (useCloudSaves) {
     if (Services().IsAuthenticated()) WriteSaveToCloudInBackground();
@@ -177,6 +226,23 @@ void VoziDAZ::SaveLocal() {
   if (!encrypted) throw std::runtime_error("encrypting the record: " + encrypted.Error());
   engine::PreferencesStore::SetString(LOCAL_SAVE_KEY, encrypted.Value());
   if (!engine::PreferencesStore::Save()) throw std::runtime_error("writing the preferences store");
+}
+
+void VoziDAZ::SaveLocalInBackground() {
+  auto encrypted = EncryptionHelper::Encrypt(SerializeData(data));
+  if (!encrypted) throw std::runtime_error("encrypting the record: " + encrypted.Error());
+  engine::PreferencesStore::SetString(LOCAL_SAVE_KEY, encrypted.Value());
+  auto write = engine::PreferencesStore::SaveInBackground();
+  if (!write) throw std::runtime_error("writing the preferences store");
+  gLocalWrites.push_back(std::move(write));
+  WatchLocalWritesOnTheWorld();
+}
+
+bool VoziDAZ::WaitForWrites() {
+  bool landed = true;
+  for (const auto& write : gLocalWrites) landed = write->Wait() && landed;
+  ReportFinishedLocalWrites();
+  return landed;
 }
 
 DataState VoziDAZ::LoadLocalData() {
@@ -264,6 +330,9 @@ void VoziDAZ::Reset() {
   savesWritten = 0;
   deferDepth_ = 0;
   deferredRequested_ = deferredForced_ = false;
+  gLocalWrites.clear();  // the preferences store waits for them itself
+  gWatchingWrites = false;
+  ++gWatchGeneration;
   ResetCloud();
 }
 

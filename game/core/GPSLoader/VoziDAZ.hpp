@@ -1,6 +1,8 @@
 #pragma once
 // The process-wide save store: one record in memory, typed get and set by key, and Save, which
 // writes the whole record to the encrypted local copy and, when signed in, to the cloud slot.
+// The local copy's disk write runs on the background writer, so a slow disk never holds up the
+// frame that saves; the record stays in memory, so every read sees the newest state at once.
 #include <functional>
 #include <memory>
 #include <string>
@@ -53,7 +55,17 @@ class VoziDAZ {
   static float GetFloat(const std::string& key, float defaultValue);
   static bool GetBool(const std::string& key, bool defaultValue);
 
+  // True when the record was accepted and its local copy handed to the background writer: the
+  // save gates let it through, and it was serialised and encrypted, and its folder is there and
+  // writable. False, logged and shown once on the toast, when a gate refuses it or that fails.
+  // A disk write that fails later (a full disk) is logged and shown the same way as soon as it is
+  // known (the next frame, save or wait), and WaitForWrites answers false; the next save writes
+  // the whole record again.
   static bool Save(bool forceSave);
+  // Waits until every local write handed over is on disk or failed, reports them as above, and
+  // answers whether they all landed. The app's pause and quit wait here, as must anything that
+  // reads the files behind the store's back (another process on the same folder).
+  static bool WaitForWrites();
   // Records written to storage this run.
   static inline int savesWritten = 0;
 
@@ -84,7 +96,9 @@ class VoziDAZ {
   static void UpdateData(const std::string& key, const std::string& value);
   static const std::string* GetData(const std::string& key);
   static void PrepareDataForSave();
-  static void SaveLocal();  // throws on failure; Save catches
+  static void SaveLocal();  // throws on failure; Save catches. Writes before it returns.
+  // SaveLocal with the disk write handed to the background writer; throws when it cannot be.
+  static void SaveLocalInBackground();
   static DataState LoadLocalData();
   static std::string SerializeData(const DataState& state);
   static std::optional<DataState> DeserializeData(const std::string& bytes);

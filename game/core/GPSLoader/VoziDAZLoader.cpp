@@ -102,6 +102,9 @@ void VoziDAZLoader::SaveOnPauseOrQuit() {
   if (QuestManager* q = QuestManager::Instance()) q->SaveQuestProgress();
   TutorialManager* tm = TutorialManager::Instance();
   if (!tm || !tm->isTutorialActive || VoziDAZ::CanSaveInTutorial(false)) VoziDAZ::Save(true);
+  // A paused app may be ended without another word, and a closing one ends next: the record must
+  // be on disk before this returns.
+  VoziDAZ::WaitForWrites();
 }
 
 }  // namespace game

@@ -214,6 +214,7 @@ TEST_F(SaveStoreTest, NonTextLocalCopyIsKeptVerbatim) {
     EXPECT_TRUE(logs.Contains("not a text", engine::LogLevel::Error)) << value;
     VoziDAZ::SetInt("gold", 1);
     ASSERT_TRUE(VoziDAZ::Save(true));
+    ASSERT_TRUE(VoziDAZ::WaitForWrites());  // the file is read and replaced behind the store's back
     std::ifstream in(prefsFile);
     auto onDisk = nlohmann::json::parse(in, nullptr, false);
     int kept = 0;
