@@ -159,13 +159,11 @@ void BM_EnemyFrame(benchmark::State& state) {
       return;
     }
     world.Step(kFrame);
-    // The allies build their grids shortly after their set-up; like the enemies' spawns, that
-    // happens before the measured frames (a player summons them one at a time).
-    for (int i = 0; i < 60; ++i) {
-      const auto placed = world.FindAll<game::BaseCalledMob>();
-      if (std::all_of(placed.begin(), placed.end(), [](const game::BaseCalledMob* a) { return a->IsAIRunning(); })) break;
-      world.Step(kFrame);
-    }
+    // The allies build their grids shortly after their set-up (at their start and again 0.1 s
+    // after it); like the enemies' spawns, that happens before the measured frames (a player
+    // summons them one at a time).
+    if (allies > 0)
+      for (int i = 0; i < 30; ++i) world.Step(kFrame);
 
     int frame = 0;
     size_t hop = 0;

@@ -120,7 +120,13 @@ void MobController::InitializePathfinding() {
   Vector2 cell = first->cellSize();
   Vector2 size{cell.x * static_cast<float>(bounds.size.x), cell.y * static_cast<float>(bounds.size.y)};
   grid = Grid::Create(&obstacleTilemaps, corner.xy(), size, 1.0f);
-  if (grid) pathfinding = std::make_unique<Pathfinding>(grid.get());
+  if (!grid) return;
+  pathfinding = std::make_unique<Pathfinding>(grid.get());
+  // A search sets up its bookkeeping for the whole grid the first time it runs. A search within
+  // the enemy's own cell does that now, in the frame that builds the grid, rather than in the frame
+  // the enemy first sees its target, where a zone's worth of enemies would all pay for it at once.
+  const Vector2 self = Position2D();
+  pathfinding->FindPath(self, self);
 }
 
 void MobController::RestartPathRefresh() {
