@@ -8,6 +8,7 @@
 #include <compare>
 #include <map>
 #include <string>
+#include <unordered_map>
 
 #include "engine/core/Log.hpp"
 #include "engine/physics/Collider2D.hpp"
@@ -105,29 +106,50 @@ struct PairKey {
   auto operator<=>(const PairKey&) const = default;
 };
 
+// One pair of colliders in contact, kept from step to step. Collision pairs are kept up to date
+// by the physics engine's begin and end reports; trigger pairs by the overlap pass after each step.
 struct PairState {
   Collider2D* a = nullptr;  // the one created first
   Collider2D* b = nullptr;
   // Per side: an exit is only reported to a side that heard the enter.
   bool enteredA = false, enteredB = false;
   bool entered() const { return enteredA || enteredB; }
-  std::vector<ContactPoint2D> contacts;  // normals point from a towards b
-  Vector2 relativeVelocity{};            // a's velocity minus b's, as the contact began
+  // Reported to the components: the pair as of the last step's contact steps.
+  bool known = false;
+  // Collisions: the physics engine's touching contacts of this pair (one per fixture pair).
+  std::vector<b2Contact*> touching;
+  // Triggers: the step whose overlap pass last found the pair.
+  uint64_t seenStep = 0;
+  bool began = false;          // a contact of the pair began in the current step
+  Vector2 beganVelocity{};     // a's velocity minus b's, as that contact began
+  Vector2 relativeVelocity{};  // a's velocity minus b's, as the contact began
 };
 
 struct PendingEvent {
-  ContactEvent kind;
+  ContactEvent kind = ContactEvent::Enter;
   PairKey key;
   Ref<Collider2D> a, b;
-  PairState state;
+  bool enteredA = false, enteredB = false;
+  Vector2 relativeVelocity{};
+  std::vector<ContactPoint2D> contacts;  // enter only; normals point from a towards b
 };
 
 template <class Step, class Arg>
 void CallEach(GameObject& go, Step step, const Arg& arg) {
-  std::vector<Ref<Component>> targets;
-  for (Component* c : go.GetComponents<Component>()) targets.emplace_back(c);
-  for (Ref<Component>& r : targets) {
-    Component* c = r.Get();
+  // Handles taken before the first call, so components added meanwhile are left out and ones
+  // destroyed meanwhile are skipped. Objects have few components: their handles stay on the stack.
+  const std::vector<Component*> components = go.GetComponents<Component>();
+  constexpr size_t kOnStack = 16;
+  std::array<Ref<Component>, kOnStack> nearby;
+  std::vector<Ref<Component>> more;
+  if (components.size() > kOnStack) more.reserve(components.size() - kOnStack);
+  for (size_t i = 0; i < components.size(); ++i)
+    if (i < kOnStack)
+      nearby[i] = components[i];
+    else
+      more.emplace_back(components[i]);
+  for (size_t i = 0; i < components.size(); ++i) {
+    Component* c = (i < kOnStack ? nearby[i] : more[i - kOnStack]).Get();
     if (!c) continue;
     try {
       (c->*step)(arg);
@@ -171,7 +193,8 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
   std::vector<Collider2D*> pollers;  // registered colliders that watch outside data
   std::vector<Rigidbody2D*> bodies;
   std::map<PairKey, PairState> pairs;
-  std::map<PairKey, Vector2> beganVelocity;
+  std::vector<PendingEvent> exitBuffer, eventBuffer;  // reused by each step's contact steps
+  std::unordered_map<const b2Contact*, size_t> contactListOrder;
   uint64_t nextSerial = 1;
   uint64_t nextRegistration = 1;
   uint64_t steps = 0;
@@ -193,14 +216,30 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
   void BeginContact(b2Contact* contact) override {
     Collider2D* a = ColliderOf(contact->GetFixtureA());
     Collider2D* b = ColliderOf(contact->GetFixtureB());
-    if (!a || !b) return;
+    if (!a || !b || a == b || contact->GetFixtureA()->IsSensor() || contact->GetFixtureB()->IsSensor()) return;
     Vector2 va = FromB2(contact->GetFixtureA()->GetBody()->GetLinearVelocity());
     Vector2 vb = FromB2(contact->GetFixtureB()->GetBody()->GetLinearVelocity());
     if (b->serial_ < a->serial_) {
       std::swap(a, b);
       std::swap(va, vb);
     }
-    beganVelocity.emplace(PairKey{a->serial_, b->serial_, false}, va - vb);
+    PairState& st = pairs[PairKey{a->serial_, b->serial_, false}];
+    st.a = a;
+    st.b = b;
+    st.touching.push_back(contact);
+    if (!st.began) {
+      st.began = true;
+      st.beganVelocity = va - vb;
+    }
+  }
+
+  void EndContact(b2Contact* contact) override {
+    Collider2D* a = ColliderOf(contact->GetFixtureA());
+    Collider2D* b = ColliderOf(contact->GetFixtureB());
+    if (!a || !b || a == b) return;
+    if (b->serial_ < a->serial_) std::swap(a, b);
+    auto it = pairs.find(PairKey{a->serial_, b->serial_, false});
+    if (it != pairs.end()) std::erase(it->second.touching, contact);
   }
 
   // ---- registration
@@ -590,27 +629,9 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     return {a->serial_, b->serial_, trigger};
   }
 
-  std::map<PairKey, PairState> Gather() {
-    std::map<PairKey, PairState> current;
-    for (b2Contact* ct = world.GetContactList(); ct; ct = ct->GetNext()) {
-      if (!ct->IsTouching() || !ct->IsEnabled()) continue;
-      b2Fixture* fa = ct->GetFixtureA();
-      b2Fixture* fb = ct->GetFixtureB();
-      if (fa->IsSensor() || fb->IsSensor()) continue;
-      Collider2D* a = ColliderOf(fa);
-      Collider2D* b = ColliderOf(fb);
-      if (!a || !b || a == b) continue;
-      const bool flipped = b->serial_ < a->serial_;
-      PairKey key = KeyOf(a, b, false);
-      PairState& st = current[key];
-      st.a = a;
-      st.b = b;
-      b2WorldManifold wm;
-      ct->GetWorldManifold(&wm);
-      const Vector2 normal = FromB2(wm.normal) * (flipped ? -1.0f : 1.0f);
-      for (int i = 0; i < ct->GetManifold()->pointCount; ++i)
-        st.contacts.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
-    }
+  // Triggers are found by their own overlap test after each step, against every kind of body
+  // (the physics engine reports sensors only against dynamic bodies, and only at the next step).
+  void FindTriggerPairs() {
     for (Collider2D* c : colliders) {
       if (!c->isTrigger_ || c->fixtures_.empty() || !c->fixtures_[0]->GetBody()->IsEnabled()) continue;
       for (b2Fixture* f : c->fixtures_) {
@@ -623,45 +644,98 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
           Collider2D* a = c;
           Collider2D* b = ColliderOf(g);
           if (!b || b == c || SameBody(*a, *b)) continue;
-          PairKey key = KeyOf(a, b, true);
-          if (current.count(key)) continue;
+          const PairKey key = KeyOf(a, b, true);
+          auto it = pairs.lower_bound(key);
+          const bool exists = it != pairs.end() && it->first == key;
+          if (exists && it->second.seenStep == steps) continue;
           if (Physics2DSettings::GetIgnoreLayerCollision(a->gameObject().layer, b->gameObject().layer)) continue;
           if (!ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) continue;
-          PairState& st = current[key];
+          if (!exists) it = pairs.emplace_hint(it, key, PairState{});
+          PairState& st = it->second;
           st.a = a;
           st.b = b;
+          st.seenStep = steps;
         }
       }
     }
-    return current;
   }
 
-  void StepContacts() {
-    std::map<PairKey, PairState> current = Gather();
-    std::vector<PendingEvent> events;
-    for (auto& [key, st] : pairs)
-      if (st.entered() && !current.count(key)) events.push_back({ContactEvent::Exit, key, st.a, st.b, st});
-    for (auto& [key, st] : current) {
-      auto old = pairs.find(key);
-      if (old == pairs.end()) {
-        if (!key.trigger) {
-          auto v = beganVelocity.find(key);
-          st.relativeVelocity = v != beganVelocity.end() ? v->second : VelocityOf(st.a) - VelocityOf(st.b);
-        }
-        events.push_back({ContactEvent::Enter, key, st.a, st.b, st});
-      } else {
-        st.enteredA = old->second.enteredA;
-        st.enteredB = old->second.enteredB;
-        st.relativeVelocity = old->second.relativeVelocity;
-        if (!st.enteredA || !st.enteredB)
-          events.push_back({ContactEvent::Enter, key, st.a, st.b, st});
-        else if (key.trigger)
-          events.push_back({ContactEvent::Stay, key, st.a, st.b, st});
-      }
+  // Where a contact stands in the physics engine's list: a pair touching through several fixture
+  // pairs lists its points in that order.
+  size_t ListOrderOf(const b2Contact* contact) {
+    if (contactListOrder.empty()) {
+      size_t i = 0;
+      for (const b2Contact* ct = world.GetContactList(); ct; ct = ct->GetNext()) contactListOrder.emplace(ct, i++);
     }
-    pairs = std::move(current);
-    beganVelocity.clear();
+    auto it = contactListOrder.find(contact);
+    return it != contactListOrder.end() ? it->second : 0;
+  }
+
+  void ContactPointsOf(PairState& st, std::vector<ContactPoint2D>& out) {
+    if (st.touching.size() > 1)
+      std::sort(st.touching.begin(), st.touching.end(),
+                [&](const b2Contact* x, const b2Contact* y) { return ListOrderOf(x) < ListOrderOf(y); });
+    for (b2Contact* ct : st.touching) {
+      const bool flipped = ColliderOf(ct->GetFixtureA()) != st.a;
+      b2WorldManifold wm;
+      ct->GetWorldManifold(&wm);
+      const Vector2 normal = FromB2(wm.normal) * (flipped ? -1.0f : 1.0f);
+      for (int i = 0; i < ct->GetManifold()->pointCount; ++i)
+        out.push_back({FromB2(wm.points[i]), normal, wm.separations[i]});
+    }
+  }
+
+  static PendingEvent EventOf(ContactEvent kind, const PairKey& key, const PairState& st) {
+    PendingEvent e;
+    e.kind = kind;
+    e.key = key;
+    e.a = st.a;
+    e.b = st.b;
+    e.enteredA = st.enteredA;
+    e.enteredB = st.enteredB;
+    e.relativeVelocity = st.relativeVelocity;
+    return e;
+  }
+
+  // One ordered pass over the kept pairs: exits first (pairs no longer touching), then enters
+  // and trigger stays, each in pair order. The pairs are brought up to date before any
+  // component hears of them, so their steps may end contacts or destroy objects.
+  void StepContacts() {
+    FindTriggerPairs();
+    std::vector<PendingEvent> exits = std::move(exitBuffer), events = std::move(eventBuffer);
+    exits.clear();
+    events.clear();
+    contactListOrder.clear();
+    for (auto it = pairs.begin(); it != pairs.end();) {
+      const PairKey& key = it->first;
+      PairState& st = it->second;
+      const bool live = key.trigger ? st.seenStep == steps : !st.touching.empty();
+      if (!live) {
+        if (st.known && st.entered()) exits.push_back(EventOf(ContactEvent::Exit, key, st));
+        it = pairs.erase(it);
+        continue;
+      }
+      if (!st.known) {
+        st.known = true;
+        if (!key.trigger) st.relativeVelocity = st.began ? st.beganVelocity : VelocityOf(st.a) - VelocityOf(st.b);
+        events.push_back(EventOf(ContactEvent::Enter, key, st));
+        if (!key.trigger) ContactPointsOf(st, events.back().contacts);
+      } else if (!st.enteredA || !st.enteredB) {
+        events.push_back(EventOf(ContactEvent::Enter, key, st));
+        if (!key.trigger) ContactPointsOf(st, events.back().contacts);
+      } else if (key.trigger) {
+        events.push_back(EventOf(ContactEvent::Stay, key, st));
+      }
+      st.began = false;
+      ++it;
+    }
+    for (PendingEvent& e : exits) Deliver(e, false);
     for (PendingEvent& e : events) Deliver(e, false);
+    // Kept for the next step unless a contact step stepped the world meanwhile.
+    exits.clear();
+    events.clear();
+    if (exitBuffer.empty()) exitBuffer = std::move(exits);
+    if (eventBuffer.empty()) eventBuffer = std::move(events);
   }
 
   static Vector2 VelocityOf(const Collider2D* c) {
@@ -672,8 +746,8 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     std::vector<PendingEvent> ended;
     for (auto it = pairs.begin(); it != pairs.end();) {
       if (it->second.a == &c || it->second.b == &c) {
-        if (it->second.entered())
-          ended.push_back({ContactEvent::Exit, it->first, it->second.a, it->second.b, it->second});
+        if (it->second.known && it->second.entered())
+          ended.push_back(EventOf(ContactEvent::Exit, it->first, it->second));
         it = pairs.erase(it);
       } else {
         ++it;
@@ -691,7 +765,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
       Collider2D* other = (side == 0 ? e.b : e.a).Get();
       if (!self || !other) return;
       if (e.kind == ContactEvent::Exit) {
-        if (!(side == 0 ? e.state.enteredA : e.state.enteredB)) continue;
+        if (!(side == 0 ? e.enteredA : e.enteredB)) continue;
       } else {
         auto it = pairs.find(e.key);
         if (it == pairs.end()) return;
@@ -721,9 +795,9 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
       col.otherCollider = &self;
       col.rigidbody = other.attached_;
       col.otherRigidbody = self.attached_;
-      col.relativeVelocity = selfIsA ? e.state.relativeVelocity : -e.state.relativeVelocity;
+      col.relativeVelocity = selfIsA ? e.relativeVelocity : -e.relativeVelocity;
       if (e.kind != ContactEvent::Exit)
-        for (const ContactPoint2D& p : e.state.contacts)
+        for (const ContactPoint2D& p : e.contacts)
           col.contacts.push_back({p.point, selfIsA ? -p.normal : p.normal, p.separation});
       CallEach(*go, e.kind == ContactEvent::Exit ? ContactSteps::CollisionExit() : ContactSteps::CollisionEnter(), col);
     }

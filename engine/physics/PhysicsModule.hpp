@@ -7,7 +7,9 @@
 // bodies write their positions back, and then (outside the physics engine, so callbacks may
 // destroy objects or change bodies) every component of both objects of each contact hears of it:
 // trigger enter / stay (every step while overlapping) / exit, collision enter / exit. Disabling or
-// destroying a collider ends its contacts with an exit at once.
+// destroying a collider ends its contacts with an exit at once. The pairs are kept from step to
+// step: collisions are updated from the physics engine's begin and end reports, triggers by an
+// overlap pass after the step; nothing is rebuilt from scratch.
 #include <cstdint>
 #include <memory>
 #include <vector>

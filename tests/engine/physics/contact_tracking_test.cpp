@@ -1,0 +1,242 @@
+// Contacts are kept from step to step; these pin what a component hears when pairs start and end
+// together, and when colliders jump, switch off or go while touching.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "engine/physics/BoxCollider2D.hpp"
+#include "engine/physics/CircleCollider2D.hpp"
+#include "engine/physics/LayerMask.hpp"
+#include "engine/physics/Physics2DSettings.hpp"
+#include "engine/physics/TilemapCollider2D.hpp"
+#include "engine/render/Tilemap.hpp"
+#include "tests/engine/physics/PhysicsFixture.hpp"
+
+using namespace engine;
+using physicstest::ContactLog;
+using physicstest::PhysicsTest;
+
+namespace {
+
+using Lines = std::vector<std::string>;
+
+class ContactTrackingTest : public PhysicsTest {
+ protected:
+  Collider2D* Circle(GameObject* go, float radius, bool trigger = false) {
+    auto* c = go->AddComponent<CircleCollider2D>();
+    c->SetRadius(radius);
+    c->SetIsTrigger(trigger);
+    return c;
+  }
+  Collider2D* Box(GameObject* go, Vector2 size, bool trigger = false) {
+    auto* c = go->AddComponent<BoxCollider2D>();
+    c->SetSize(size);
+    c->SetIsTrigger(trigger);
+    return c;
+  }
+  // The lines heard from here on.
+  Lines Heard(size_t from) const { return Lines(log.begin() + static_cast<std::ptrdiff_t>(from), log.end()); }
+};
+
+// In one step every exit comes before every enter and stay, and within each group the pairs go
+// in the order their colliders were created (the earlier side hears first).
+TEST_F(ContactTrackingTest, OneStepSendsExitsFirstThenEntersAndStaysInCreationOrder) {
+  GameObject* zone = Make("Zone", {0, 0});
+  Box(zone, {2, 2}, true);
+  GameObject* leaver = Make("Leaver", {0.5f, 0});
+  Body(leaver, RigidbodyType2D::Kinematic);
+  Circle(leaver, 0.2f);
+  GameObject* rock = Make("Rock", {-0.5f, 0});
+  Circle(rock, 0.2f);
+  GameObject* comer = Make("Comer", {10, 0});
+  Body(comer, RigidbodyType2D::Kinematic);
+  Circle(comer, 0.2f);
+  // Two crates pressed together, and a third that will be pushed onto the second.
+  GameObject* left = Make("Left", {20, 0});
+  Rigidbody2D* leftBody = Body(left);
+  Box(left, {1, 1});
+  GameObject* right = Make("Right", {21, 0});
+  Rigidbody2D* rightBody = Body(right);
+  Box(right, {1, 1});
+  StepFixed(2);
+  ASSERT_EQ(Count("Zone trigger-stay Leaver"), 1);
+  ASSERT_EQ(Count("Left collision-enter Right"), 1);
+
+  // Pulled apart now, the crates part at the next step (contacts are judged as a step begins).
+  leftBody->SetVelocity({-20, 0});
+  rightBody->SetVelocity({20, 0});
+  StepFixed();
+  ASSERT_EQ(Count("Left collision-exit Right"), 0);
+  leaver->transform().SetPosition({10, 5, 0});
+  comer->transform().SetPosition({0, 0.5f, 0});
+  const size_t from = log.size();
+  StepFixed();
+  EXPECT_EQ(Heard(from), (Lines{
+                             "Zone trigger-exit Leaver",
+                             "Leaver trigger-exit Zone",
+                             "Left collision-exit Right",
+                             "Right collision-exit Left",
+                             "Zone trigger-stay Rock",
+                             "Rock trigger-stay Zone",
+                             "Zone trigger-enter Comer",
+                             "Comer trigger-enter Zone",
+                         }));
+}
+
+// Moved by code: a trigger put on top of a wall hears it in the very next step, and leaves it
+// the step after it is put elsewhere; a solid body put into a trigger likewise.
+TEST_F(ContactTrackingTest, CollidersPutInPlaceByCodeAreSeenAtTheNextStep) {
+  GameObject* walls = Make("Walls", {0, 0}, LayerMask::NameToLayer("Obstacles"));
+  walls->AddComponent<Tilemap>()->SetTile({5, 0}, "wall");
+  walls->AddComponent<TilemapCollider2D>();
+  GameObject* shot = Make("Shot", {0, 0.5f});
+  Body(shot, RigidbodyType2D::Kinematic);
+  Circle(shot, 0.1f, true);
+  GameObject* zone = Make("Zone", {-10, 0});
+  Box(zone, {1, 1}, true);
+  GameObject* crate = Make("Crate", {0, 10});
+  Circle(crate, 0.3f);  // static: only its transform moves it
+  StepFixed(2);
+  ASSERT_TRUE(log.empty());
+
+  shot->transform().SetPosition({5.5f, 0.5f, 0});
+  crate->transform().SetPosition({-10, 0, 0});
+  StepFixed();
+  EXPECT_EQ(log, (Lines{"Walls trigger-enter Shot", "Shot trigger-enter Walls", "Zone trigger-enter Crate",
+                        "Crate trigger-enter Zone"}));
+  shot->transform().SetPosition({0, 0.5f, 0});
+  crate->transform().SetPosition({0, 10, 0});
+  const size_t from = log.size();
+  StepFixed();
+  EXPECT_EQ(Heard(from), (Lines{"Walls trigger-exit Shot", "Shot trigger-exit Walls", "Zone trigger-exit Crate",
+                                "Crate trigger-exit Zone"}));
+  StepFixed(3);
+  EXPECT_EQ(log.size(), from + 4);
+}
+
+// Switched off and on again between two steps: the exit comes at once, and the next step starts
+// the contact afresh (an enter, not a stay), for triggers and collisions alike.
+TEST_F(ContactTrackingTest, AColliderSwitchedOffAndOnBetweenStepsEndsAndStartsItsContacts) {
+  GameObject* zone = Make("Zone", {-0.3f, 0});
+  Box(zone, {1, 1}, true);
+  GameObject* wall = Make("Wall", {1, 0});
+  Box(wall, {1, 3});
+  GameObject* mob = Make("Mob", {0.2f, 0});
+  Rigidbody2D* rb = Body(mob);
+  Collider2D* c = Circle(mob, 0.3f);
+  rb->SetVelocity({5, 0});
+  StepFixed(10);
+  ASSERT_EQ(Count("Mob collision-enter Wall"), 1);
+  ASSERT_EQ(Count("Mob trigger-enter Zone"), 1);
+
+  const size_t from = log.size();
+  c->SetEnabled(false);
+  EXPECT_EQ(Heard(from), (Lines{"Zone trigger-exit Mob", "Mob trigger-exit Zone", "Wall collision-exit Mob",
+                                "Mob collision-exit Wall"}));
+  c->SetEnabled(true);
+  rb->SetVelocity({5, 0});
+  const size_t again = log.size();
+  StepFixed();
+  EXPECT_EQ(Heard(again), (Lines{"Zone trigger-enter Mob", "Mob trigger-enter Zone", "Wall collision-enter Mob",
+                                 "Mob collision-enter Wall"}));
+  StepFixed(3);
+  EXPECT_EQ(Count("Mob collision-enter Wall"), 2);
+  EXPECT_EQ(Count("Mob trigger-enter Zone"), 2);
+  EXPECT_EQ(Count("Mob trigger-exit Zone"), 1);
+}
+
+// An object that goes while touching: the others hear one exit per contact, the object itself
+// nothing more, deferred or at once.
+TEST_F(ContactTrackingTest, AnObjectDestroyedWhileTouchingEndsEachOfItsContactsOnce) {
+  for (bool immediate : {false, true}) {
+    SCOPED_TRACE(immediate ? "at once" : "at the end of the frame");
+    log.clear();
+    Ref<GameObject> zone = Make("Zone", {-0.3f, 0});
+    Box(zone.Get(), {1, 1}, true);
+    Ref<GameObject> wall = Make("Wall", {1, 0});
+    Box(wall.Get(), {1, 3});
+    GameObject* mob = Make("Mob", {0.2f, 0});
+    Rigidbody2D* rb = Body(mob);
+    Circle(mob, 0.3f);
+    rb->SetVelocity({5, 0});
+    StepFixed(10);
+    ASSERT_EQ(Count("Wall collision-enter Mob"), 1);
+
+    const size_t from = log.size();
+    if (immediate)
+      world->DestroyImmediate(mob);
+    else
+      world->Destroy(mob);
+    StepFixed(3);
+    // Destroyed at the end of the frame, the mob still takes part in that frame's step.
+    const Lines exits{"Zone trigger-exit Mob", "Wall collision-exit Mob"};
+    Lines expected{"Zone trigger-stay Mob", "Mob trigger-stay Zone"};
+    expected.insert(expected.end(), exits.begin(), exits.end());
+    EXPECT_EQ(Heard(from), immediate ? exits : expected);
+    EXPECT_EQ(physics->contactCount(), 0);
+    world->DestroyImmediate(zone.Get());
+    world->DestroyImmediate(wall.Get());
+    StepFixed();
+  }
+}
+
+// A layer pair switched off while in contact ends it at the next step; switched on again, the
+// contact starts again.
+TEST_F(ContactTrackingTest, TheLayerMatrixChangedWhileTouchingEndsAndRestartsTheContact) {
+  const int player = LayerMask::NameToLayer("Player"), enemy = LayerMask::NameToLayer("Enemy");
+  GameObject* hero = Make("Hero", {0, 0}, player);
+  Rigidbody2D* rb = Body(hero);
+  Circle(hero, 0.3f);
+  GameObject* foe = Make("Foe", {0.5f, 0}, enemy);
+  Body(foe, RigidbodyType2D::Kinematic);
+  Circle(foe, 0.3f);
+  GameObject* zone = Make("Zone", {-0.6f, 0}, enemy);
+  Box(zone, {1, 1}, true);
+  StepFixed(2);
+  ASSERT_EQ(Count("Hero collision-enter Foe"), 1);
+  ASSERT_EQ(Count("Hero trigger-enter Zone"), 1);
+
+  Physics2DSettings::IgnoreLayerCollision(player, enemy);
+  size_t from = log.size();
+  StepFixed();
+  EXPECT_EQ(Heard(from), (Lines{"Hero collision-exit Foe", "Foe collision-exit Hero", "Hero trigger-exit Zone",
+                                "Zone trigger-exit Hero"}));
+  Physics2DSettings::IgnoreLayerCollision(player, enemy, false);
+  rb->SetPosition({0, 0});
+  rb->SetVelocity({});
+  from = log.size();
+  StepFixed();
+  EXPECT_EQ(Heard(from), (Lines{"Hero collision-enter Foe", "Foe collision-enter Hero", "Hero trigger-enter Zone",
+                                "Zone trigger-enter Hero"}));
+}
+
+// A body meeting a tilemap on two of its pieces at once hears one enter with the points of both.
+TEST_F(ContactTrackingTest, ACollisionThroughTwoPiecesIsOneEnterWithEveryPoint) {
+  GameObject* walls = Make("Walls", {0, 0}, LayerMask::NameToLayer("Obstacles"));
+  auto* map = walls->AddComponent<Tilemap>();
+  map->SetTile({3, 0}, "wall");
+  map->SetTile({3, 2}, "wall");
+  auto* tiles = walls->AddComponent<TilemapCollider2D>();
+  GameObject* crate = Make("Crate", {1, 1.5f});
+  Rigidbody2D* rb = Body(crate);
+  Box(crate, {1, 2.8f});
+  rb->SetVelocity({5, 0});
+  StepFixed(20);
+  ASSERT_EQ(tiles->shapeCount(), 2);
+  EXPECT_EQ(Count("Crate collision-enter Walls"), 1);
+  EXPECT_EQ(Count("Walls collision-enter Crate"), 1);
+  const auto& heard = crate->GetComponent<ContactLog>()->collisions;
+  ASSERT_EQ(heard.size(), 1u);
+  ASSERT_EQ(heard[0].contactCount(), 4);
+  // The lower piece's points, then the upper's, each as the physics engine lists them.
+  const float ys[] = {0.1f, 1.02f, 2.9f, 1.98f};
+  for (size_t i = 0; i < 4; ++i) EXPECT_NEAR(heard[0].contacts[i].point.y, ys[i], 0.01f) << i;
+  for (const ContactPoint2D& p : heard[0].contacts) {
+    EXPECT_NEAR(p.point.x, 3, 0.05f);
+    EXPECT_NEAR(p.normal.x, -1, 1e-4f);  // from the walls towards the crate
+  }
+  EXPECT_EQ(physics->contactCount(), 1);
+}
+
+}  // namespace
