@@ -128,6 +128,8 @@ struct PairState {
 struct PendingEvent {
   ContactEvent kind = ContactEvent::Enter;
   PairKey key;
+  PairState* pair = nullptr;  // enter and stay: the kept pair, while no pair has been dropped since
+  uint64_t drops = 0;
   Ref<Collider2D> a, b;
   bool enteredA = false, enteredB = false;
   Vector2 relativeVelocity{};
@@ -139,7 +141,7 @@ void CallEach(GameObject& go, Step step, const Arg& arg) {
   // Handles taken before the first call, so components added meanwhile are left out and ones
   // destroyed meanwhile are skipped. Objects have few components: their handles stay on the stack.
   const std::vector<Component*> components = go.GetComponents<Component>();
-  constexpr size_t kOnStack = 16;
+  constexpr size_t kOnStack = 8;
   std::array<Ref<Component>, kOnStack> nearby;
   std::vector<Ref<Component>> more;
   if (components.size() > kOnStack) more.reserve(components.size() - kOnStack);
@@ -194,6 +196,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
   std::vector<Rigidbody2D*> bodies;
   std::map<PairKey, PairState> pairs;
   std::vector<PendingEvent> exitBuffer, eventBuffer;  // reused by each step's contact steps
+  uint64_t pairDrops = 0;  // pairs dropped so far (a kept pair's address holds until it is dropped)
   std::unordered_map<const b2Contact*, size_t> contactListOrder;
   uint64_t nextSerial = 1;
   uint64_t nextRegistration = 1;
@@ -644,13 +647,12 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
           Collider2D* a = c;
           Collider2D* b = ColliderOf(g);
           if (!b || b == c || SameBody(*a, *b)) continue;
-          const PairKey key = KeyOf(a, b, true);
-          auto it = pairs.lower_bound(key);
-          const bool exists = it != pairs.end() && it->first == key;
-          if (exists && it->second.seenStep == steps) continue;
           if (Physics2DSettings::GetIgnoreLayerCollision(a->gameObject().layer, b->gameObject().layer)) continue;
           if (!ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) continue;
-          if (!exists) it = pairs.emplace_hint(it, key, PairState{});
+          // Found again through another piece or from the other trigger: marking it twice is harmless.
+          const PairKey key = KeyOf(a, b, true);
+          auto it = pairs.lower_bound(key);
+          if (it == pairs.end() || it->first != key) it = pairs.emplace_hint(it, key, PairState{});
           PairState& st = it->second;
           st.a = a;
           st.b = b;
@@ -685,10 +687,11 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     }
   }
 
-  static PendingEvent EventOf(ContactEvent kind, const PairKey& key, const PairState& st) {
+  static PendingEvent EventOf(ContactEvent kind, const PairKey& key, PairState& st) {
     PendingEvent e;
     e.kind = kind;
     e.key = key;
+    if (kind != ContactEvent::Exit) e.pair = &st;
     e.a = st.a;
     e.b = st.b;
     e.enteredA = st.enteredA;
@@ -713,6 +716,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
       if (!live) {
         if (st.known && st.entered()) exits.push_back(EventOf(ContactEvent::Exit, key, st));
         it = pairs.erase(it);
+        ++pairDrops;
         continue;
       }
       if (!st.known) {
@@ -729,6 +733,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
       st.began = false;
       ++it;
     }
+    for (PendingEvent& e : events) e.drops = pairDrops;
     for (PendingEvent& e : exits) Deliver(e, false);
     for (PendingEvent& e : events) Deliver(e, false);
     // Kept for the next step unless a contact step stepped the world meanwhile.
@@ -749,6 +754,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
         if (it->second.known && it->second.entered())
           ended.push_back(EventOf(ContactEvent::Exit, it->first, it->second));
         it = pairs.erase(it);
+        ++pairDrops;
       } else {
         ++it;
       }
@@ -767,9 +773,13 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
       if (e.kind == ContactEvent::Exit) {
         if (!(side == 0 ? e.enteredA : e.enteredB)) continue;
       } else {
-        auto it = pairs.find(e.key);
-        if (it == pairs.end()) return;
-        bool& entered = side == 0 ? it->second.enteredA : it->second.enteredB;
+        PairState* pair = e.pair && e.drops == pairDrops ? e.pair : nullptr;
+        if (!pair) {
+          auto it = pairs.find(e.key);
+          if (it == pairs.end()) return;
+          pair = &it->second;
+        }
+        bool& entered = side == 0 ? pair->enteredA : pair->enteredB;
         if (e.kind == ContactEvent::Enter && entered) continue;
         entered = true;
       }
