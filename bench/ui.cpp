@@ -1,5 +1,6 @@
 // Cost of the UI: 200 elements (skinned images, texts, buttons with labels) in grid and list layouts,
-// laid out and drawn every frame by the software renderer at 1280x720; and the layout alone.
+// laid out and drawn every frame by the software renderer at 1280x720; and the layout alone: every
+// frame, after a frame that changed nothing, and with one text of the list changing each frame.
 #include <benchmark/benchmark.h>
 
 #include <string>
@@ -122,7 +123,44 @@ void BM_Ui200LayoutOnly(benchmark::State& state) {
   UiSkin::Reset();
 }
 
+// The layout pass of a frame in which nothing changed since the last one.
+void BM_Ui200LayoutNothingChanged(benchmark::State& state) {
+  Screen::SetSize(1280, 720);
+  World world;
+  UiModule::Install(world);
+  BuildScreen(world);
+  LayoutRebuilder::RebuildAll(world);
+  for (auto _ : state) LayoutRebuilder::RebuildAll(world);
+  Font::Reset();
+  UiSkin::Reset();
+}
+
+// The layout pass of frames in which one list row's text changes (a counter ticking).
+void BM_Ui200LayoutOneTextChanges(benchmark::State& state) {
+  Screen::SetSize(1280, 720);
+  World world;
+  UiModule::Install(world);
+  BuildScreen(world);
+  Text* row = nullptr;
+  for (Text* t : world.FindAll<Text>())
+    if (t->text.starts_with("Задание 7:")) row = t;
+  if (!row) {
+    state.SkipWithError("no list row");
+    return;
+  }
+  LayoutRebuilder::RebuildAll(world);
+  int tick = 0;
+  for (auto _ : state) {
+    row->text = "Задание 7: <color=#7CFF0A>" + std::to_string(++tick % 60) + "/60</color>";
+    LayoutRebuilder::RebuildAll(world);
+  }
+  Font::Reset();
+  UiSkin::Reset();
+}
+
 }  // namespace
 
 BENCHMARK(BM_Ui200LayoutAndDraw)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Ui200LayoutOnly)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ui200LayoutNothingChanged)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Ui200LayoutOneTextChanges)->Unit(benchmark::kMicrosecond);
