@@ -138,6 +138,11 @@ class Component : public Trackable {
 
   bool started() const { return started_; }
   bool awake() const { return awoken_; }
+  // Destroy requested (or done); the component stays in its object's list until the frame ends.
+  bool destroyRequested() const { return destroyed_; }
+  // Unique across the world and never reused, unlike an address: tells this component from a
+  // later one built where a removed one lived.
+  uint64_t creationOrder() const { return order_; }
 
  protected:
   friend class GameObject;

@@ -5,6 +5,7 @@
 // Canvases are drawn over the world in `sortingOrder` (higher on top); so are nested canvases with
 // `overrideSorting`, otherwise a nested canvas draws as part of its parent.
 #include "engine/core/Math.hpp"
+#include "engine/ui/LayoutInputs.hpp"
 #include "engine/ui/UiBehaviour.hpp"
 
 namespace engine {
@@ -31,6 +32,10 @@ class Canvas : public UiBehaviour {
 
   void Awake() override;
   std::unique_ptr<UiBehaviour> Clone() const override { return std::make_unique<Canvas>(*this); }
+
+ private:
+  friend class LayoutRebuilder;
+  CanvasLayoutRecord layout_;  // what its last layout read (a root canvas)
 };
 
 }  // namespace engine
