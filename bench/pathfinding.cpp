@@ -1,11 +1,16 @@
 // A* on enemy-sized grids (73 x 73, 110 x 110 and 130 x 130 nodes: the Small, Medium and Large
 // levels with their border) for a near goal, a goal across the map, a goal walled off by tiles
-// (the region check answers it before any search) and a goal across the map boxed in by blocking
-// points (characters standing round the hero: the search visits everything it can reach before it
-// gives up), with the game's search against the plain reference search it must match; and the
-// grid update every re-plan runs first, with 0, 5 and 20 blocking points.
+// (the region check answers it before any search), a goal across the map boxed in by blocking
+// points (characters standing round the hero: the game's search sees the small pocket round the
+// goal and answers at once; the reference visits everything it can reach before it gives up) and
+// the same goal boxed in by a ring of points six cells out (a pocket too big for that look, so the
+// game's search too visits everything it can reach), with the game's search against the plain
+// reference search it must match; and the grid update every re-plan runs first, with 0, 5 and 20
+// blocking points.
 #include <benchmark/benchmark.h>
 
+#include <algorithm>
+#include <cstdlib>
 #include <memory>
 
 #include "engine/core/Random.hpp"
@@ -17,7 +22,7 @@
 
 namespace {
 
-enum Goal { kNear = 0, kFar = 1, kUnreachable = 2, kBoxed = 3 };
+enum Goal { kNear = 0, kFar = 1, kUnreachable = 2, kBoxed = 3, kWideBoxed = 4 };
 
 // A field with a fifth of its cells blocked at random, a clear lane along the bottom-left to
 // top-right diagonal so the far goal is reachable, and a sealed pocket in the top-left corner.
@@ -45,13 +50,15 @@ struct Field {
     sealed = {1.5f, size - 1.5f};
   }
   engine::Vector2 GoalOf(int kind) const {
-    return kind == kNear ? near : kind == kFar || kind == kBoxed ? far : sealed;
+    return kind == kNear ? near : kind == kFar || kind == kBoxed || kind == kWideBoxed ? far : sealed;
   }
-  // Eight blocking points on the cells round the far goal, which itself stays open.
-  void BoxInFarGoal() {
-    for (int dx = -1; dx <= 1; ++dx)
-      for (int dy = -1; dy <= 1; ++dy)
-        if (dx != 0 || dy != 0) grid->AddDynamicObstacle(far + engine::Vector2{static_cast<float>(dx), static_cast<float>(dy)});
+  // Blocking points on the ring of cells `reach` out from the far goal (1: the eight round it),
+  // which itself stays open.
+  void BoxInFarGoal(int reach) {
+    for (int dx = -reach; dx <= reach; ++dx)
+      for (int dy = -reach; dy <= reach; ++dy)
+        if (std::max(std::abs(dx), std::abs(dy)) == reach)
+          grid->AddDynamicObstacle(far + engine::Vector2{static_cast<float>(dx), static_cast<float>(dy)});
     grid->UpdateGrid();
   }
 };
@@ -59,7 +66,8 @@ struct Field {
 template <class Search>
 void BM_FindPath(benchmark::State& state) {
   Field field(static_cast<int>(state.range(0)));
-  if (state.range(1) == kBoxed) field.BoxInFarGoal();
+  if (state.range(1) == kBoxed) field.BoxInFarGoal(1);
+  if (state.range(1) == kWideBoxed) field.BoxInFarGoal(6);
   Search search(field.grid.get());
   const engine::Vector2 goal = field.GoalOf(static_cast<int>(state.range(1)));
   size_t length = 0;
@@ -73,7 +81,7 @@ void BM_FindPath(benchmark::State& state) {
 
 void PathArgs(benchmark::internal::Benchmark* b) {
   for (int size : {73, 110, 130})
-    for (int goal : {kNear, kFar, kUnreachable, kBoxed}) b->Args({size, goal});
+    for (int goal : {kNear, kFar, kUnreachable, kBoxed, kWideBoxed}) b->Args({size, goal});
   b->ArgNames({"size", "goal"})->Unit(benchmark::kMicrosecond);
 }
 

@@ -8,61 +8,75 @@
 
 namespace {
 using engine::Vector2;
-}
+
+// The eight steps in the order the neighbours are visited: (-1,-1), (-1,0), (-1,1), (0,-1),
+// (0,1), (1,-1), (1,0), (1,1).
+constexpr int kStepX[8] = {-1, -1, -1, 0, 0, 1, 1, 1};
+constexpr int kStepY[8] = {-1, 0, 1, -1, 1, -1, 0, 1};
+}  // namespace
 
 namespace game {
 
 void Pathfinding::Prepare() {
   const size_t count = grid->GetNodes().size();
-  if (marks_.size() != count || generation_ == std::numeric_limits<uint32_t>::max()) {
-    marks_.assign(count, Marks{});
+  // Stamps are twice the generation plus one: start again well before they would wrap.
+  if (cells_.size() != count || generation_ >= 0x7ffffff0u) {
+    cells_.assign(count, Cell{});
+    parent_.assign(count, 0);
     generation_ = 0;
   }
   ++generation_;
   heap_.clear();
 }
 
-uint64_t Pathfinding::KeyOf(float f, float h) {
-  return (uint64_t{std::bit_cast<uint32_t>(f)} << 32) | std::bit_cast<uint32_t>(h);
+Pathfinding::OpenKey Pathfinding::KeyOf(float f, float h, uint32_t order, uint32_t index) {
+  const uint64_t fh = (uint64_t{std::bit_cast<uint32_t>(f)} << 32) | std::bit_cast<uint32_t>(h);
+  return (OpenKey{fh} << 64) | (OpenKey{order} << 32) | index;
 }
 
-namespace {
-
-template <class Entry>
-bool Less(const Entry& a, const Entry& b) {
-  return a.fh != b.fh ? a.fh < b.fh : a.order < b.order;
-}
-
-}  // namespace
-
-void Pathfinding::PushOpen(const OpenEntry& entry) {
+// The open list is a four-way heap: half the levels of a binary one, and the four children of a
+// node side by side in memory, so a pop waits on half as many loads.
+void Pathfinding::PushOpen(OpenKey key) {
   size_t i = heap_.size();
-  heap_.push_back(entry);
+  heap_.push_back(key);
   while (i > 0) {
-    const size_t parent = (i - 1) / 2;
-    if (!Less(entry, heap_[parent])) break;
+    const size_t parent = (i - 1) / 4;
+    if (!(key < heap_[parent])) break;
     heap_[i] = heap_[parent];
     i = parent;
   }
-  heap_[i] = entry;
+  heap_[i] = key;
 }
 
-Pathfinding::OpenEntry Pathfinding::PopOpen() {
-  const OpenEntry top = heap_.front();
-  const OpenEntry last = heap_.back();
+// The smallest key. The hole at the top goes down along the smallest children to a leaf, and the
+// last entry climbs back from there: it is usually a large key and seldom climbs far.
+Pathfinding::OpenKey Pathfinding::PopOpen() {
+  const OpenKey top = heap_.front();
+  const OpenKey last = heap_.back();
   heap_.pop_back();
   const size_t n = heap_.size();
   if (n == 0) return top;
+  OpenKey* const heap = heap_.data();
   size_t i = 0;
-  for (;;) {
-    size_t child = 2 * i + 1;
-    if (child >= n) break;
-    if (child + 1 < n && Less(heap_[child + 1], heap_[child])) ++child;
-    if (!Less(heap_[child], last)) break;
-    heap_[i] = heap_[child];
-    i = child;
+  for (size_t child = 1; child < n; child = 4 * i + 1) {
+    size_t best = child;
+    if (child + 3 < n) {
+      const size_t a = heap[child + 1] < heap[child] ? child + 1 : child;
+      const size_t b = heap[child + 3] < heap[child + 2] ? child + 3 : child + 2;
+      best = heap[b] < heap[a] ? b : a;
+    } else {
+      for (size_t c = child + 1; c < n; ++c) best = heap[c] < heap[best] ? c : best;
+    }
+    heap[i] = heap[best];
+    i = best;
   }
-  heap_[i] = last;
+  while (i > 0) {
+    const size_t parent = (i - 1) / 4;
+    if (!(last < heap[parent])) break;
+    heap[i] = heap[parent];
+    i = parent;
+  }
+  heap[i] = last;
   return top;
 }
 
@@ -75,76 +89,132 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(engine::Vector2 startPos
   if (!grid->MayConnect(*start, *goal)) return std::nullopt;
 
   Prepare();
-  const uint32_t gen = generation_;
+  if (start != goal && ShutIn(*start, *goal)) return std::nullopt;
+  Prepare();  // the search's own stamps: the look at the goal's pocket left marks of its own
+  float stepCost[8] = {};
+  bool uniform = true;
+  for (int k = 0; k < 8; ++k) uniform = uniform && grid->UniformStepCost(kStepX[k], kStepY[k], stepCost[k]);
+  // The step rules as constants of the loop, so each visit of a neighbour tests only what it must.
+  if (uniform) return avoidCornerSqueezes ? Search<true, true>(*start, *goal, stepCost) : Search<true, false>(*start, *goal, stepCost);
+  return avoidCornerSqueezes ? Search<false, true>(*start, *goal, stepCost) : Search<false, false>(*start, *goal, stepCost);
+}
+
+// A flood from the goal over the nodes a path could reach it through, walking the search's steps
+// backwards (a step's rules are the same both ways; only the start may be blocked). It ends at
+// kPocketLimit nodes, or at once when it meets the start.
+bool Pathfinding::ShutIn(const Node& start, const Node& goal) {
+  const int sizeX = grid->gridSizeX, sizeY = grid->gridSizeY;
+  std::vector<Node>& nodes = grid->GetNodes();
+  const uint32_t mark = 2 * generation_;
+  auto indexOf = [sizeY](int x, int y) { return static_cast<uint32_t>(x) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(y); };
+  pocket_.clear();
+  pocket_.push_back(indexOf(goal.GridX(), goal.GridY()));
+  cells_[pocket_.back()].stamp = mark;
+  for (size_t next = 0; next < pocket_.size(); ++next) {
+    const Node& here = nodes[pocket_[next]];
+    const int cx = here.GridX(), cy = here.GridY();
+    for (int k = 0; k < 8; ++k) {
+      const int x = cx + kStepX[k], y = cy + kStepY[k];
+      if (x < 0 || y < 0 || x >= sizeX || y >= sizeY) continue;
+      if (avoidCornerSqueezes && kStepX[k] != 0 && kStepY[k] != 0 && !nodes[indexOf(x, cy)].IsWalkable() &&
+          !nodes[indexOf(cx, y)].IsWalkable())
+        continue;
+      const uint32_t ni = indexOf(x, y);
+      if (&nodes[ni] == &start) return false;
+      if (cells_[ni].stamp == mark || !nodes[ni].IsWalkable()) continue;
+      if (pocket_.size() == kPocketLimit) return false;
+      cells_[ni].stamp = mark;
+      pocket_.push_back(ni);
+    }
+  }
+  return true;
+}
+
+template <bool kUniform, bool kNoSqueezes>
+std::optional<std::vector<Node*>> Pathfinding::Search(Node& startNode, Node& goalNode, const float* stepCost) {
+  Node* const start = &startNode;
+  Node* const goal = &goalNode;
+  const uint32_t openStamp = 2 * generation_, closedStamp = openStamp + 1;
   const int sizeY = grid->gridSizeY, sizeX = grid->gridSizeX;
   std::vector<Node>& nodes = grid->GetNodes();
+  Cell* const cells = cells_.data();
+  uint32_t* const parents = parent_.data();
   auto indexOf = [sizeY](const Node& n) {
     return static_cast<uint32_t>(n.GridX()) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(n.GridY());
   };
-  uint32_t nextOrder = 0;
-  // Step costs by direction, (dx + 1) * 3 + (dy + 1); on a grid of even spacing each is one
-  // number, else each step measures its own.
-  float stepCost[9] = {};
-  bool uniform = true;
-  for (int dx = -1; dx <= 1 && uniform; ++dx)
-    for (int dy = -1; dy <= 1 && uniform; ++dy)
-      if (dx != 0 || dy != 0) uniform = grid->UniformStepCost(dx, dy, stepCost[(dx + 1) * 3 + (dy + 1)]);
+  // Per step, the index offset.
+  int offset[8];
+  for (int k = 0; k < 8; ++k) offset[k] = kStepX[k] * sizeY + kStepY[k];
   const Vector2 goalAt = goal->Position();
+  const uint32_t goalIndex = indexOf(*goal);
+  uint32_t nextOrder = 0;
 
   const uint32_t startIndex = indexOf(*start);
-  start->SetParent(nullptr);
-  start->SetGCost(0);
-  start->SetHCost(Distance(*start, *goal));
-  marks_[startIndex].touched = gen;
-  marks_[startIndex].open = gen;
-  marks_[startIndex].order = nextOrder++;
-  PushOpen({KeyOf(start->FCost(), start->HCost()), marks_[startIndex].order, startIndex});
+  Cell& first = cells[startIndex];
+  first.stamp = openStamp;
+  first.order = nextOrder++;
+  first.g = 0;
+  first.h = Distance(*start, *goal);
+  PushOpen(KeyOf(first.g + first.h, first.h, first.order, startIndex));
 
   while (!heap_.empty()) {
-    const OpenEntry entry = PopOpen();
+    const uint32_t index = IndexOf(PopOpen());
+    Cell& current = cells[index];
     // An entry left behind by a later improvement of the same node.
-    Marks& marks = marks_[entry.index];
-    if (marks.closed == gen) continue;
-    Node& current = nodes[entry.index];
-    marks.open = 0;
-    marks.closed = gen;
-    if (&current == goal) return RetracePath(start, goal);
-
-    const int cx = current.GridX(), cy = current.GridY();
-    const float currentCost = current.GCost();
-    for (int dx = -1; dx <= 1; ++dx) {
-      const int x = cx + dx;
-      if (x < 0 || x >= sizeX) continue;
-      for (int dy = -1; dy <= 1; ++dy) {
-        if (dx == 0 && dy == 0) continue;
-        const int y = cy + dy;
-        if (y < 0 || y >= sizeY) continue;
-        const uint32_t ni = static_cast<uint32_t>(x) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(y);
-        Marks& next = marks_[ni];
-        if (next.closed == gen) continue;
-        Node& neighbour = nodes[ni];
-        if (!neighbour.IsWalkable()) continue;
-        if (avoidCornerSqueezes && dx != 0 && dy != 0 &&
-            (!nodes[static_cast<uint32_t>(x) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(cy)].IsWalkable() &&
-             !nodes[static_cast<uint32_t>(cx) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(y)].IsWalkable()))
-          continue;
-        const float step = uniform ? stepCost[(dx + 1) * 3 + (dy + 1)] : Distance(current, neighbour);
-        const float cost = currentCost + step;
-        const bool inOpen = next.open == gen;
-        const bool touched = next.touched == gen;
-        if (!inOpen || cost < (touched ? neighbour.GCost() : std::numeric_limits<float>::max())) {
-          neighbour.SetGCost(cost);
-          neighbour.SetParent(&current);
-          // The estimate of a node does not change within a search: measured once.
-          if (!touched) neighbour.SetHCost(Vector2::Distance(neighbour.Position(), goalAt));
-          next.touched = gen;
-          if (!inOpen) {
-            next.open = gen;
-            next.order = nextOrder++;
-          }
-          PushOpen({KeyOf(neighbour.FCost(), neighbour.HCost()), next.order, ni});
+    if (current.stamp == closedStamp) continue;
+    current.stamp = closedStamp;
+    if (index == goalIndex) {
+      std::vector<Node*> path;
+      path.reserve(64);
+      for (uint32_t at = goalIndex; at != startIndex; at = parents[at]) {
+        if (path.size() > nodes.size()) {
+          engine::Log::Error("Pathfinding: the parent links do not lead back to the start; no path");
+          return std::vector<Node*>{};
         }
+        Node& node = nodes[at];
+        node.SetParent(&nodes[parents[at]]);
+        node.SetGCost(cells[at].g);
+        node.SetHCost(cells[at].h);
+        path.push_back(&node);
       }
+      start->SetParent(nullptr);
+      start->SetGCost(0);
+      start->SetHCost(first.h);
+      std::reverse(path.begin(), path.end());
+      return path;
+    }
+
+    const Node& here = nodes[index];
+    const int cx = here.GridX(), cy = here.GridY();
+    const bool inside = cx > 0 && cy > 0 && cx < sizeX - 1 && cy < sizeY - 1;
+    const float currentCost = current.g;
+#pragma GCC unroll 8
+    for (int k = 0; k < 8; ++k) {
+      if (!inside) {
+        const int x = cx + kStepX[k], y = cy + kStepY[k];
+        if (x < 0 || y < 0 || x >= sizeX || y >= sizeY) continue;
+      }
+      const uint32_t ni = static_cast<uint32_t>(static_cast<int>(index) + offset[k]);
+      Cell& next = cells[ni];
+      const Node& neighbour = nodes[ni];
+      // One branch for both: which of the two fails is as hard to guess as either.
+      if ((next.stamp == closedStamp) | !neighbour.IsWalkable()) continue;
+      if (kNoSqueezes && kStepX[k] != 0 && kStepY[k] != 0 &&
+          !nodes[static_cast<uint32_t>(static_cast<int>(index) + kStepX[k] * sizeY)].IsWalkable() &&
+          !nodes[static_cast<uint32_t>(static_cast<int>(index) + kStepY[k])].IsWalkable())
+        continue;
+      const float cost = currentCost + (kUniform ? stepCost[k] : Distance(here, neighbour));
+      if (next.stamp != openStamp) {
+        // The estimate of a node does not change within a search: measured once.
+        next.stamp = openStamp;
+        next.order = nextOrder++;
+        next.h = Vector2::Distance(neighbour.Position(), goalAt);
+      } else if (!(cost < next.g)) {
+        continue;
+      }
+      next.g = cost;
+      parents[ni] = index;
+      PushOpen(KeyOf(next.g + next.h, next.h, next.order, ni));
     }
   }
   return std::nullopt;

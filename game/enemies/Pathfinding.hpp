@@ -1,8 +1,10 @@
 #pragma once
-// A* with straight and diagonal steps on one Grid. The open list is a binary heap keyed by
+// A* with straight and diagonal steps on one Grid. The open list is a four-way heap keyed by
 // (F, H, order of first entry), which picks exactly the node a front-to-back scan of an
-// insertion-ordered list would pick (lowest F, then lowest H, then the earliest entry). Per-search
-// stamps stand in for resetting every node, so a search costs only the nodes it touches.
+// insertion-ordered list would pick (lowest F, then lowest H, then the earliest entry). The
+// search keeps its bookkeeping (costs, parents, open and closed) in arrays of its own, stamped per
+// search instead of reset, so a search costs only the nodes it touches; the nodes of the path it
+// returns get their parent links and costs, so RetracePath follows that path.
 #include <cstdint>
 #include <optional>
 #include <vector>
@@ -34,28 +36,39 @@ class Pathfinding {
 
  private:
   // F and H are never negative (sums of distances), so their bit patterns order as the numbers
-  // do: one 64-bit key of F then H, and the order of first entry breaks the remaining ties.
-  struct OpenEntry {
-    uint64_t fh;
-    uint32_t order;
-    uint32_t index;
-  };
-  static uint64_t KeyOf(float f, float h);
-  // A min-heap of open entries (the smallest key at the front).
-  void PushOpen(const OpenEntry& entry);
-  OpenEntry PopOpen();
+  // do: one 128-bit key of F, H, the order of first entry and the node's index orders the open
+  // list in one comparison (two entries of one node never tie: a later one has a lower F).
+  __extension__ using OpenKey = unsigned __int128;
+  static OpenKey KeyOf(float f, float h, uint32_t order, uint32_t index);
+  static uint32_t IndexOf(OpenKey key) { return static_cast<uint32_t>(key); }
+  void PushOpen(OpenKey key);
+  OpenKey PopOpen();
   void Prepare();
+  // True when no path can reach the goal because it lies in a small pocket of open nodes that
+  // the start is not in or next to: blocking points round it (characters standing round the hero)
+  // that the tile regions know nothing of. The search would learn that only after visiting every
+  // node it can reach; this looks at a few nodes.
+  bool ShutIn(const Node& start, const Node& goal);
+  static constexpr size_t kPocketLimit = 16;
+  std::vector<uint32_t> pocket_;
+  // The search itself, for one kind of step cost (one number per direction or measured) and one
+  // rule on corners.
+  template <bool kUniform, bool kNoSqueezes>
+  std::optional<std::vector<Node*>> Search(Node& start, Node& goal, const float* stepCost);
 
-  uint32_t generation_ = 0;
-  // Per node, side by side so a visit reads one cache line instead of four.
-  struct Marks {
-    uint32_t touched = 0;  // generation that last wrote the node's costs
-    uint32_t open = 0;     // generation in which the node is on the open list
-    uint32_t closed = 0;   // generation in which the node was closed
-    uint32_t order = 0;    // when the node first joined the open list
+  // Per node, for one search. The stamp says what this search did with the node: 2 * generation
+  // once it has costs (it is then on the open list), one more once it is closed; older stamps mean
+  // untouched.
+  struct Cell {
+    uint32_t stamp = 0;
+    uint32_t order = 0;  // when the node first joined the open list
+    float g = 0;
+    float h = 0;
   };
-  std::vector<Marks> marks_;
-  std::vector<OpenEntry> heap_;
+  uint32_t generation_ = 0;
+  std::vector<Cell> cells_;
+  std::vector<uint32_t> parent_;  // the node a touched node is reached from
+  std::vector<OpenKey> heap_;
 };
 
 }  // namespace game

@@ -157,4 +157,46 @@ TEST_F(PathfindingTest, SamePathsAsTheReferenceOnRandomGrids) {
   EXPECT_GT(none, 200);
 }
 
+// Blocking points round the goal make a pocket the tile regions know nothing of; the search answers
+// it from a look at the goal's side, with the same answers as the full search.
+TEST_F(PathfindingTest, APocketRoundTheGoalGivesTheFullSearchsAnswers) {
+  struct Case {
+    const char* what;
+    std::vector<std::pair<int, int>> blocked;
+    std::pair<int, int> from, to;
+    bool squeezes;  // avoidCornerSqueezes
+    bool found;
+  };
+  const std::vector<std::pair<int, int>> ring = {{2, 2}, {2, 3}, {2, 4}, {3, 2}, {3, 4}, {4, 2}, {4, 3}, {4, 4}};
+  const std::vector<std::pair<int, int>> wideRing = {{1, 1}, {1, 2}, {1, 3}, {1, 4}, {2, 1}, {2, 4},
+                                                     {3, 1}, {3, 4}, {4, 1}, {4, 2}, {4, 3}, {4, 4}};
+  std::vector<std::pair<int, int>> gap = ring;
+  gap.pop_back();
+  const std::vector<Case> cases = {
+      {"boxed in by its eight neighbours", ring, {0, 0}, {3, 3}, false, false},
+      {"in a pocket of four", wideRing, {0, 0}, {2, 2}, false, false},
+      {"the start in the same pocket", wideRing, {3, 3}, {2, 2}, false, true},
+      {"the start on a blocked cell of the ring", ring, {2, 2}, {3, 3}, false, true},
+      {"a gap in the ring", gap, {0, 0}, {3, 3}, false, true},
+      {"a diagonal gap", {{0, 1}, {1, 0}}, {5, 5}, {0, 0}, false, true},
+      {"a diagonal gap a body cannot squeeze through", {{0, 1}, {1, 0}}, {5, 5}, {0, 0}, true, false},
+      {"the start shut in instead: the goal's side is too big to look at", {{4, 4}, {4, 5}, {5, 4}}, {5, 5}, {0, 0}, false, false},
+  };
+  for (const Case& c : cases) {
+    for (Node& n : grid.GetNodes()) n.SetIsWalkable(true);
+    for (auto [x, y] : c.blocked) grid.NodeAt(x, y).SetIsWalkable(false);
+    search.avoidCornerSqueezes = c.squeezes;
+    auto path = search.FindPath(Centre(c.from.first, c.from.second), Centre(c.to.first, c.to.second));
+    EXPECT_EQ(path.has_value(), c.found) << c.what;
+    if (!c.squeezes) {
+      game::ReferencePathfinding reference(&grid);
+      auto expected = reference.FindPath(Centre(c.from.first, c.from.second), Centre(c.to.first, c.to.second));
+      ASSERT_EQ(path.has_value(), expected.has_value()) << c.what;
+      if (path) {
+        EXPECT_EQ(*path, *expected) << c.what;
+      }
+    }
+  }
+}
+
 }  // namespace
