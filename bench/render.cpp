@@ -224,11 +224,16 @@ void BM_DrawBattle(benchmark::State& state) {
     world.AddModule<DrawClockStart>(&clock);
     world.AddModule<DrawClockStop>(&clock);
     for (auto _ : state) world.Step(1.0f / 60);
-    int cells = 0, maps = 0;
+    int cells = 0, maps = 0, chunks = 0;
+    double composed = 0;
     for (TilemapRenderer* r : world.FindAll<TilemapRenderer>()) {
       cells += r->lastDrawnCells();
+      chunks += r->lastDrawnChunks();
+      composed += static_cast<double>(r->chunksComposed());
       ++maps;
     }
+    state.counters["chunk_draws"] = chunks;
+    state.counters["chunks_composed"] = composed;
     state.counters["tilemaps"] = maps;
     state.counters["tile_draws"] = cells;
     state.counters["renderers_drawn"] = module->lastFrame().drawn;

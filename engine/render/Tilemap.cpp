@@ -20,6 +20,7 @@ const std::string& Tilemap::name() const { return gameObject().name; }
 void Tilemap::SetTileNames(std::vector<std::string> names) {
   tileNames_ = std::move(names);
   ++version_;
+  ++paletteVersion_;
 }
 
 int Tilemap::AddTileName(std::string_view n) {
@@ -83,6 +84,7 @@ void Tilemap::SetTile(Vector2Int cell, int tileId) {
   const bool wasUsed = slot != kNoTile, nowUsed = tileId != kNoTile;
   slot = tileId;
   ++version_;
+  chunk->version = version_;
   if (wasUsed != nowUsed) {
     ++occupancyVersion_;
     chunk->used += nowUsed ? 1 : -1;
@@ -114,6 +116,12 @@ void Tilemap::ClearAllTiles() {
   bounds_ = {};
   usedCells_ = 0;
   ++version_;
+  ++paletteVersion_;
+}
+
+uint64_t Tilemap::BlockVersion(int bx, int by) const {
+  const Chunk* chunk = FindChunk(bx, by);
+  return chunk ? chunk->version : 0;
 }
 
 std::vector<Vector2Int> Tilemap::GetUsedCells() const {
@@ -167,6 +175,7 @@ void Tilemap::SetTileColor(Vector2Int cell, Color tint) {
   if (!HasTile(cell)) return;
   tints_[Key(cell.x, cell.y)] = tint;
   ++version_;
+  const_cast<Chunk*>(FindChunk(cell.x >> kChunkShift, cell.y >> kChunkShift))->version = version_;
 }
 
 Color Tilemap::GetTileColor(Vector2Int cell) const {

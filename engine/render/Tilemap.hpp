@@ -90,13 +90,23 @@ class Tilemap : public Component {
   uint64_t version() const { return version_; }
   // Bumped only when cells become painted or empty: colliders rebuild on it.
   uint64_t occupancyVersion() const { return occupancyVersion_; }
+  // Cells are kept in blocks of kBlockSize x kBlockSize (block (bx, by) holds the cells with
+  // x >> kBlockShift == bx, likewise y). A block's version is the map's version at the last change
+  // of one of its cells or tints, 0 for a block never painted; versions only grow, so the largest
+  // over some blocks changes whenever one of them changes (chunk caches compare it).
+  static constexpr int kBlockShift = 4;
+  static constexpr int kBlockSize = 1 << kBlockShift;
+  uint64_t BlockVersion(int bx, int by) const;
+  // Bumped when any cell may look different at once: a new palette, everything cleared.
+  uint64_t paletteVersion() const { return paletteVersion_; }
 
  private:
-  static constexpr int kChunkShift = 4;
+  static constexpr int kChunkShift = kBlockShift;
   static constexpr int kChunkSize = 1 << kChunkShift;
   struct Chunk {
     std::array<int32_t, kChunkSize * kChunkSize> tiles;
     int used = 0;
+    uint64_t version = 0;
     Chunk() { tiles.fill(kNoTile); }
   };
   static uint64_t Key(int x, int y) {
@@ -114,6 +124,7 @@ class Tilemap : public Component {
   int usedCells_ = 0;
   uint64_t version_ = 1;
   uint64_t occupancyVersion_ = 1;
+  uint64_t paletteVersion_ = 1;
 };
 
 }  // namespace engine

@@ -31,6 +31,9 @@ class NullRenderDevice : public RenderDevice {
   bool HasTexture(TextureId id) const { return textures_.count(id) != 0; }
   size_t TextureCount() const { return textures_.size(); }
   TextureId currentTarget() const { return target_; }
+  // As a graphics reset would: every texture keeps its id and loses its pixels.
+  void LoseContents() { ++contentsGeneration_; }
+  uint64_t contentsGeneration() const override { return contentsGeneration_; }
 
   struct Counts {
     int clears = 0, textures = 0, rects = 0, lines = 0, presents = 0, uploads = 0;
@@ -46,6 +49,7 @@ class NullRenderDevice : public RenderDevice {
   std::unordered_map<TextureId, Info> textures_;
   TextureId nextId_ = 1;
   TextureId target_ = 0;
+  uint64_t contentsGeneration_ = 0;
 };
 
 }  // namespace engine

@@ -183,6 +183,10 @@ void SdlPlatform::HandleEvent(const SDL_Event& e, World& world) {
     case SDL_APP_DIDENTERBACKGROUND:
       world.RaiseApplicationPause(true);
       return;
+    case SDL_RENDER_DEVICE_RESET:
+      // Every texture lost its pixels: the cached ones are given again at their next draw.
+      if (device_) device_->LoseContents();
+      return;
     case SDL_APP_DIDENTERFOREGROUND:
       world.RaiseApplicationPause(false);
       return;

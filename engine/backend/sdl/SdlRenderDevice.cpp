@@ -103,6 +103,12 @@ void SdlRenderDevice::DestroyTexture(TextureId id) {
   textures_.erase(it);
 }
 
+void SdlRenderDevice::SetTextureOpaque(TextureId id, bool opaque) {
+  auto it = textures_.find(id);
+  if (it == textures_.end() || it->second.target) return;
+  SDL_SetTextureBlendMode(it->second.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+}
+
 void SdlRenderDevice::SetRenderTarget(TextureId target) {
   if (!renderer_) return;
   auto it = textures_.find(target);
@@ -202,6 +208,13 @@ void SdlRenderDevice::Present() {
   ++frame_;
 }
 
+void SdlRenderDevice::LoseContents() {
+  ++contentsGeneration_;
+  const bool copies = scaledCopies_;
+  SetScaledCopies(false);  // their pixels went too
+  SetScaledCopies(copies);
+}
+
 void SdlRenderDevice::SetScaledCopies(bool on) {
   scaledCopies_ = on && renderer_ && IsSoftware();
   if (!scaledCopies_) {
@@ -243,6 +256,8 @@ SDL_Texture* SdlRenderDevice::ScaledCopy(TextureId id, Entry& entry, const Pixel
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   SDL_Texture* source = entry.texture;
+  SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
+  SDL_GetTextureBlendMode(source, &mode);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
   SDL_SetTextureColorMod(source, 255, 255, 255);
   SDL_SetTextureAlphaMod(source, 255);
@@ -251,7 +266,7 @@ SDL_Texture* SdlRenderDevice::ScaledCopy(TextureId id, Entry& entry, const Pixel
   const int drawn = flip == 0
                         ? SDL_RenderCopy(renderer_, source, &s, &d)
                         : SDL_RenderCopyEx(renderer_, source, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
-  SDL_SetTextureBlendMode(source, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureBlendMode(source, mode);
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
   if (drawn != 0) {

@@ -36,6 +36,7 @@ class SdlRenderDevice : public RenderDevice {
   TextureId CreateTexture(int width, int height, const uint8_t* rgba, bool renderTarget = false) override;
   void UpdateTexture(TextureId id, const uint8_t* rgba) override;
   void DestroyTexture(TextureId id) override;
+  void SetTextureOpaque(TextureId id, bool opaque) override;
   void SetRenderTarget(TextureId target) override;
   void Clear(Color color) override;
   void DrawTexture(TextureId texture, PixelRect src, Vector2 center, Vector2 size, float rotationDegrees, bool flipX,
@@ -52,6 +53,9 @@ class SdlRenderDevice : public RenderDevice {
   bool IsSoftware() const;
   bool HasVsync() const;
   size_t TextureCount() const { return textures_.size(); }
+  // After a graphics reset (the platform calls it): the textures' pixels are gone.
+  void LoseContents();
+  uint64_t contentsGeneration() const override { return contentsGeneration_; }
 
   // Scaled copies (software renderers only; on by default there). Off draws every scale through
   // the renderer itself, as tests comparing the two need.
@@ -98,6 +102,7 @@ class SdlRenderDevice : public RenderDevice {
   size_t scaledBytes_ = 0;
   uint64_t useCounter_ = 0;
   uint64_t frame_ = 1;  // counts presents
+  uint64_t contentsGeneration_ = 0;
 };
 
 }  // namespace engine
