@@ -86,8 +86,9 @@ TEST_F(PathfindingTest, ASearchThatAvoidsSqueezesGoesAroundTwoTouchingCorners) {
   for (size_t i = 0; i + 1 < around->size(); ++i) {
     const Node* a = (*around)[i];
     const Node* b = (*around)[i + 1];
-    if (a->GridX() != b->GridX() && a->GridY() != b->GridY())
+    if (a->GridX() != b->GridX() && a->GridY() != b->GridY()) {
       EXPECT_TRUE(grid.NodeAt(b->GridX(), a->GridY()).IsWalkable() || grid.NodeAt(a->GridX(), b->GridY()).IsWalkable());
+    }
   }
   grid.NodeAt(2, 3).SetIsWalkable(true);
   auto past = search.FindPath(Centre(2, 2), Centre(3, 3));
