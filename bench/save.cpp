@@ -59,16 +59,23 @@ void BM_SaveEncrypt(benchmark::State& state) {
 }
 BENCHMARK(BM_SaveEncrypt)->Unit(benchmark::kMillisecond);
 
+// The record as a save encrypts it; false (the benchmark skipped) when it cannot be.
+bool EncryptedRecord(benchmark::State& state, std::string& blob) {
+  auto encrypted = game::EncryptionHelper::Encrypt(game::VoziDAZ::SerializeData(game::VoziDAZ::data));
+  if (!encrypted) {
+    state.SkipWithError("the record could not be encrypted");
+    return false;
+  }
+  blob = encrypted.Value();
+  return true;
+}
+
 // The preferences file with the encrypted record in it, handed to the background writer as a
 // save hands it over: what the main thread pays for the write.
 void BM_SaveWriteHandOff(benchmark::State& state) {
   LargeRecord record;
-  auto encrypted = game::EncryptionHelper::Encrypt(game::VoziDAZ::SerializeData(game::VoziDAZ::data));
-  if (!encrypted) {
-    state.SkipWithError("the record could not be encrypted");
-    return;
-  }
-  std::string blob = encrypted.Value();
+  std::string blob;
+  if (!EncryptedRecord(state, blob)) return;
   for (auto _ : state) {
     blob.back() = blob.back() == '=' ? 'A' : '=';
     engine::PreferencesStore::SetString(game::VoziDAZ::LOCAL_SAVE_KEY, blob);
@@ -81,12 +88,8 @@ BENCHMARK(BM_SaveWriteHandOff)->Unit(benchmark::kMillisecond);
 // The preferences file with the encrypted record in it, written at once: the writer's work.
 void BM_SaveWrite(benchmark::State& state) {
   LargeRecord record;
-  auto encrypted = game::EncryptionHelper::Encrypt(game::VoziDAZ::SerializeData(game::VoziDAZ::data));
-  if (!encrypted) {
-    state.SkipWithError("the record could not be encrypted");
-    return;
-  }
-  std::string blob = encrypted.Value();
+  std::string blob;
+  if (!EncryptedRecord(state, blob)) return;
   for (auto _ : state) {
     blob.back() = blob.back() == '=' ? 'A' : '=';  // a changed value, so the store has something to write
     engine::PreferencesStore::SetString(game::VoziDAZ::LOCAL_SAVE_KEY, blob);

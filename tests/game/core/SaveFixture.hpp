@@ -10,6 +10,9 @@
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
 #include "game/core/GPSLoader/VoziDAZLoader.hpp"
+#include "game/core/Managers/NotificationManager.hpp"
+#include "engine/ui/RectTransform.hpp"
+#include "engine/ui/Text.hpp"
 #include "tests/support/EngineTest.hpp"
 #include "tests/support/TestPaths.hpp"
 
@@ -49,6 +52,22 @@ class SaveFixture : public testsupport::EngineTest {
     std::filesystem::remove_all(dir);
   }
 
+  // The save-failure toast: its panel and text, wired as the hub's is.
+  struct Toast {
+    engine::GameObject* panel = nullptr;
+    engine::Text* text = nullptr;
+  };
+  Toast MakeToast() {
+    engine::GameObject* root = world->CreateObject("Toast");
+    root->SetActive(false);
+    auto* panel = &engine::RectTransform::Create(*world, "Panel", &root->transform())->gameObject();
+    auto* text = engine::RectTransform::Create(*world, "Text", &panel->transform())->gameObject().AddComponent<engine::Text>();
+    auto* toast = root->AddComponent<game::NotificationManager>();
+    toast->notificationPanel = panel;
+    toast->notificationText = text;
+    root->SetActive(true);
+    return {panel, text};
+  }
   // The store as the loader leaves it after a local start with its data applied.
   void StartLocal() {
     game::VoziDAZ::Initialize(false, nullptr);

@@ -260,14 +260,7 @@ TEST_F(SaveStoreTest, FailedWriteIsReportedAndKeepsTheChanges) {
 
 // The player hears of a failing save once per run of failures, not at every gold pickup.
 TEST_F(SaveStoreTest, AFailingSaveShowsTheNoticeOncePerRunOfFailures) {
-  engine::GameObject* root = world->CreateObject("Toast");
-  root->SetActive(false);
-  auto* panel = &engine::RectTransform::Create(*world, "Panel", &root->transform())->gameObject();
-  auto* text = engine::RectTransform::Create(*world, "Text", &panel->transform())->gameObject().AddComponent<engine::Text>();
-  auto* toast = root->AddComponent<game::NotificationManager>();
-  toast->notificationPanel = panel;
-  toast->notificationText = text;
-  root->SetActive(true);
+  auto [panel, text] = MakeToast();
   StartLocal();
   std::filesystem::path blocker = dir / "blocker";
   { std::ofstream(blocker) << "x"; }

@@ -100,14 +100,7 @@ TEST_F(SaveWriterTest, ALoadRightAfterASaveSeesIt) {
 }
 
 TEST_F(SaveWriterTest, AWriteThatFailsLaterIsLoggedShownAndWrittenAgain) {
-  engine::GameObject* root = world->CreateObject("Toast");
-  root->SetActive(false);
-  auto* panel = &engine::RectTransform::Create(*world, "Panel", &root->transform())->gameObject();
-  auto* text = engine::RectTransform::Create(*world, "Text", &panel->transform())->gameObject().AddComponent<engine::Text>();
-  auto* toast = root->AddComponent<game::NotificationManager>();
-  toast->notificationPanel = panel;
-  toast->notificationText = text;
-  root->SetActive(true);
+  auto [panel, text] = MakeToast();
   StartLocal();
   // The folder is fine, so the save is handed over; the temp file cannot be made, so the write fails.
   std::filesystem::create_directory(engine::AtomicFile::TempPathFor(prefsFile));
