@@ -14,6 +14,7 @@
 #include "engine/render/Texture.hpp"
 #include "engine/ui/Canvas.hpp"
 #include "engine/ui/EventSystem.hpp"
+#include "engine/ui/LayoutElement.hpp"
 #include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiModule.hpp"
 #include "tests/support/EngineTest.hpp"
@@ -95,6 +96,14 @@ class UiTest : public testsupport::EngineTest {
   template <class T>
   T* Add(engine::RectTransform* rt) {
     return rt->gameObject().AddComponent<T>();
+  }
+  // A fixed-size layout child (the group is told its preferred size).
+  engine::RectTransform* Item(engine::RectTransform* parent, const char* name, float w, float h) {
+    engine::RectTransform* rt = Box(parent, name, {}, {w, h});
+    auto* le = Add<engine::LayoutElement>(rt);
+    le->preferredWidthValue = w;
+    le->preferredHeightValue = h;
+    return rt;
   }
 
   static void Pointer(engine::InputEventType type, float x, float y, int id = 0) {

@@ -25,13 +25,6 @@ using namespace engine;
 
 class LayoutChangesTest : public uitest::UiTest {
  protected:
-  RectTransform* Item(RectTransform* parent, const char* name, float w, float h) {
-    RectTransform* rt = Box(parent, name, {}, {w, h});
-    auto* le = Add<LayoutElement>(rt);
-    le->preferredWidthValue = w;
-    le->preferredHeightValue = h;
-    return rt;
-  }
   // A column that gives its rows their preferred heights.
   VerticalLayoutGroup* Column(RectTransform* rt) {
     auto* v = Add<VerticalLayoutGroup>(rt);

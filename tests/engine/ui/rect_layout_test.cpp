@@ -14,17 +14,7 @@ namespace {
 
 using namespace engine;
 
-class RectLayoutTest : public uitest::UiTest {
- protected:
-  // A fixed-size layout child (the group is told its preferred size).
-  RectTransform* Item(RectTransform* parent, const char* name, float w, float h) {
-    RectTransform* rt = Box(parent, name, {}, {w, h});
-    auto* le = Add<LayoutElement>(rt);
-    le->preferredWidthValue = w;
-    le->preferredHeightValue = h;
-    return rt;
-  }
-};
+using RectLayoutTest = uitest::UiTest;
 
 void ExpectRect(const Rect& got, const Rect& want) {
   EXPECT_NEAR(got.x, want.x, 0.01f);
