@@ -74,6 +74,8 @@ TextureId SdlRenderDevice::CreateTexture(int width, int height, const uint8_t* r
   SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
   if (rgba) {
     SDL_UpdateTexture(texture, nullptr, rgba, width * 4);
+    ++counts_.uploads;
+    counts_.uploadBytes += static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
   } else if (renderTarget) {
     SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
     SDL_SetRenderTarget(renderer_, texture);
@@ -90,6 +92,8 @@ void SdlRenderDevice::UpdateTexture(TextureId id, const uint8_t* rgba) {
   auto it = textures_.find(id);
   if (it == textures_.end() || !rgba) return;
   SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4);
+  ++counts_.uploads;
+  counts_.uploadBytes += static_cast<size_t>(it->second.width) * static_cast<size_t>(it->second.height) * 4;
   it->second.updatedFrame = frame_;
   DropScaledCopies(id, it->second);
 }
@@ -115,6 +119,10 @@ void SdlRenderDevice::SetRenderTarget(TextureId target) {
   if (target != 0 && (it == textures_.end() || !it->second.target)) {
     Log::Error("SetRenderTarget: texture " + std::to_string(target) + " is not a render target");
     target = 0;
+  }
+  if (target != target_) {
+    ++counts_.targetSwitches;
+    lastBatchKey_ = 0;
   }
   SDL_SetRenderTarget(renderer_, target ? it->second.texture : nullptr);
   target_ = target;
@@ -157,9 +165,11 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
         SDL_SetTextureAlphaMod(copy, Byte(tint.a));
         SDL_Rect whole{0, 0, src.w * kx, src.h * ky};
         SDL_RenderCopyF(renderer_, copy, &whole, &d);
+        Count(reinterpret_cast<uintptr_t>(copy));
         return;
       }
   }
+  Count(reinterpret_cast<uintptr_t>(t));
   // Ours turns counter-clockwise on screen, SDL's clockwise.
   if (rotationDegrees == 0 && flip == 0)
     SDL_RenderCopyF(renderer_, t, &s, &d);
@@ -172,16 +182,19 @@ void SdlRenderDevice::FillRect(Rect rect, Color color) {
   SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
   SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
   SDL_RenderFillRectF(renderer_, &r);
+  Count(1);
 }
 
 void SdlRenderDevice::DrawLine(Vector2 a, Vector2 b, Color color) {
   if (!renderer_ || color.a <= 0) return;
   SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
   SDL_RenderDrawLineF(renderer_, a.x, a.y, b.x, b.y);
+  Count(2);
 }
 
 void SdlRenderDevice::SetClip(std::optional<PixelRect> clip) {
   if (!renderer_) return;
+  lastBatchKey_ = 0;
   if (!clip) {
     SDL_RenderSetClipRect(renderer_, nullptr);
     return;
@@ -206,6 +219,15 @@ bool SdlRenderDevice::ReadPixels(std::vector<uint8_t>& rgba, int& width, int& he
 void SdlRenderDevice::Present() {
   if (renderer_) SDL_RenderPresent(renderer_);
   ++frame_;
+  lastCounts_ = counts_;
+  counts_ = {};
+  lastBatchKey_ = 0;
+}
+
+void SdlRenderDevice::Count(uintptr_t batchKey) {
+  ++counts_.draws;
+  if (batchKey != lastBatchKey_) ++counts_.batches;
+  lastBatchKey_ = batchKey;
 }
 
 void SdlRenderDevice::LoseContents() {

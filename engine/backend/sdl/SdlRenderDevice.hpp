@@ -64,6 +64,17 @@ class SdlRenderDevice : public RenderDevice {
   size_t ScaledCopyBytes() const { return scaledBytes_; }
   static constexpr size_t kScaledCopyBudget = 48u << 20;
 
+  // What the last presented frame asked of the renderer. A batch is a run of draws the renderer
+  // can send as one (same texture, or consecutive fills): the count that costs on a GL driver.
+  struct FrameCounts {
+    int draws = 0;      // pictures, fills and lines
+    int batches = 0;
+    int targetSwitches = 0;
+    int uploads = 0;    // textures made or given new pixels
+    size_t uploadBytes = 0;
+  };
+  const FrameCounts& lastFrameCounts() const { return lastCounts_; }
+
  private:
   struct Entry {
     SDL_Texture* texture;
@@ -103,6 +114,9 @@ class SdlRenderDevice : public RenderDevice {
   uint64_t useCounter_ = 0;
   uint64_t frame_ = 1;  // counts presents
   uint64_t contentsGeneration_ = 0;
+  void Count(uintptr_t batchKey);
+  FrameCounts counts_, lastCounts_;
+  uintptr_t lastBatchKey_ = 0;
 };
 
 }  // namespace engine
