@@ -2,7 +2,6 @@
 
 #include <algorithm>
 #include <limits>
-#include <unordered_map>
 
 #include "engine/physics/Collider2D.hpp"
 #include "engine/physics/LayerMask.hpp"
@@ -63,23 +62,31 @@ void EnemyCrowd::Rebuild(engine::World& world, int layerMask) {
   frame_ = world.time().frameCount;
   madeEnemiesAtBuild_ = madeEnemies_;
   built_ = true;
+  // Which objects carry an enemy, so a collider finds its enemy by walking up its objects (the
+  // nearest object with one, as GetComponentInParent would) instead of casting every component on
+  // the way. On an object with two, the first made is the one GetComponent gives.
+  ownerOf_.clear();
+  for (MobController* mob : world.FindAll<MobController>(true)) ownerOf_.try_emplace(&mob->gameObject(), Owner{mob});
   // Colliders in creation order, which is the order a query reports them in; an enemy takes the
   // place of its first one.
-  std::vector<std::pair<size_t, const engine::Collider2D*>> found;
-  std::unordered_map<const MobController*, size_t> memberOf;
+  found_.clear();
   for (engine::Collider2D* c : world.FindAll<engine::Collider2D>(true)) {
-    MobController* mob = c->gameObject().GetComponentInParent<MobController>(true);
-    if (!mob) continue;
-    auto [it, added] = memberOf.try_emplace(mob, members_.size());
-    if (added) members_.push_back({mob, &mob->transform(), 0, 0});
-    found.emplace_back(it->second, c);
+    Owner* owner = nullptr;
+    for (const engine::Transform* t = &c->transform(); t && !owner; t = t->parent())
+      if (auto it = ownerOf_.find(&t->gameObject()); it != ownerOf_.end()) owner = &it->second;
+    if (!owner) continue;
+    if (owner->member == kNoMember) {
+      owner->member = members_.size();
+      members_.push_back({owner->mob, &owner->mob->transform(), 0, 0});
+    }
+    found_.emplace_back(owner->member, c);
   }
-  std::stable_sort(found.begin(), found.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
-  colliders_.reserve(found.size());
-  for (size_t i = 0; i < found.size(); ++i) {
-    Member& member = members_[found[i].first];
-    if (i == 0 || found[i - 1].first != found[i].first) member.firstCollider = i;
-    colliders_.push_back(found[i].second);
+  std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+  colliders_.reserve(found_.size());
+  for (size_t i = 0; i < found_.size(); ++i) {
+    Member& member = members_[found_[i].first];
+    if (i == 0 || found_[i - 1].first != found_[i].first) member.firstCollider = i;
+    colliders_.push_back(found_[i].second);
     member.endCollider = i + 1;
   }
   for (const Member& member : members_) {

@@ -22,6 +22,8 @@
 // and at the frame's end, so it never holds an object past the frame it was read in.
 #include <cstddef>
 #include <cstdint>
+#include <unordered_map>
+#include <utility>
 #include <vector>
 
 #include "engine/core/World.hpp"
@@ -67,6 +69,12 @@ class EnemyCrowd : public engine::WorldModule {
   // Whether a query on the mask reports the collider now.
   bool Accepts(const engine::Collider2D& collider) const;
 
+  static constexpr size_t kNoMember = static_cast<size_t>(-1);
+  struct Owner {
+    MobController* mob = nullptr;
+    size_t member = kNoMember;  // its place in members_, once one of its colliders is listed
+  };
+
   std::vector<Member> members_;
   std::vector<const engine::Collider2D*> colliders_;
   float maxReach_ = 0;
@@ -74,6 +82,9 @@ class EnemyCrowd : public engine::WorldModule {
   int mask_ = 0;
   uint64_t frame_ = 0;
   uint64_t madeEnemiesAtBuild_ = 0;
+  // Kept between rebuilds so a rebuild reuses their storage.
+  std::unordered_map<const engine::GameObject*, Owner> ownerOf_;
+  std::vector<std::pair<size_t, const engine::Collider2D*>> found_;
   static inline uint64_t madeEnemies_ = 0;
 };
 

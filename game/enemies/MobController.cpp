@@ -224,8 +224,11 @@ void MobController::FindNearestEnemy() {
 engine::Routine MobController::UpdatePath() {
   ReplanPhases::Seat seat;
   while (!preDeath) {
+    // A look that has just found a target would find the same again, so it is not repeated.
+    bool looked = false;
     if (!currentTarget && !isRetreating) {
       FindNearestEnemy();
+      looked = true;
       if (!currentTarget) {
         SetPose(AnimationState::Idle);
         StopDust();
@@ -234,7 +237,7 @@ engine::Routine MobController::UpdatePath() {
         continue;
       }
     }
-    FindNearestEnemy();
+    if (!looked) FindNearestEnemy();
     if (GameObject* target = currentTarget.Get()) {
       const Vector2 self = Position2D();
       const Vector2 targetPosition = Pos2(*target);
@@ -401,9 +404,14 @@ void MobController::SeparationStep(float dt) {
   // enemy; only a collider reaching further from its enemy than the counted distance needs physics.
   const EnemyCrowd* crowd = EnemyCrowd::Of(world(), mask);
   if (crowd && crowd->maxReach() <= near) {
+    // An enemy farther than the counted distance along either axis is farther in all; the margin
+    // leaves every close call to the distance itself.
+    const float farAlongAxis = near * 1.0001f;
     for (const EnemyCrowd::Member& member : crowd->members()) {
       if (member.mob == this) continue;
       const Vector2 at = member.transform->position().xy();
+      const Vector2 apart = self - at;
+      if (std::fabs(apart.x) >= farAlongAxis || std::fabs(apart.y) >= farAlongAxis) continue;
       if (Vector2::Distance(self, at) >= near || !crowd->StillSeen(member)) continue;
       push(at);
     }

@@ -299,7 +299,7 @@ Vector2 QueriedSeparation(const MobController& mob, float dt) {
 }
 
 TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) {
-  enum class Odd { None, ColliderOff, ChildCollider, FarCollider, OtherLayer };
+  enum class Odd { None, ColliderOff, ChildCollider, GrandchildCollider, FarCollider, OtherLayer };
   struct Case {
     const char* what;
     Odd odd;
@@ -307,6 +307,7 @@ TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) 
       {"a plain crowd", Odd::None},
       {"an enemy whose collider is off is pushed but pushes no one", Odd::ColliderOff},
       {"a collider on a child stands for its enemy", Odd::ChildCollider},
+      {"a collider two objects down stands for its enemy", Odd::GrandchildCollider},
       {"a collider too far from its enemy's centre for any query to reach", Odd::FarCollider},
       {"an enemy on another layer", Odd::OtherLayer},
   };
@@ -339,6 +340,16 @@ TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) 
         part->layer = Layer("Enemy");
         part->transform().SetLocalPosition({0.1f, 0, 0});
         part->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
+        break;
+      }
+      case Odd::GrandchildCollider: {
+        own->SetEnabled(false);
+        GameObject* part = world->CreateObject("Part", &odd->transform());
+        part->transform().SetLocalPosition({0.05f, 0, 0});
+        GameObject* piece = world->CreateObject("Piece", &part->transform());
+        piece->layer = Layer("Enemy");
+        piece->transform().SetLocalPosition({0, 0.05f, 0});
+        piece->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
         break;
       }
       case Odd::FarCollider: own->SetOffset({0, 2.0f}); break;
