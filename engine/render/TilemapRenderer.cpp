@@ -52,12 +52,17 @@ std::shared_ptr<Sprite> FindPicture(const std::string& name) {
 TilemapRenderer::~TilemapRenderer() { ReleaseChunks(); }
 
 void TilemapRenderer::ReleaseChunks() {
-  if (chunkDevice_ && RenderDevice::IsLive(chunkState_.device))
-    for (auto& [key, chunk] : chunks_)
-      if (chunk.texture) chunkDevice_->DestroyTexture(chunk.texture);
-  chunks_.clear();
-  chunkDevice_ = nullptr;
-  chunkState_ = {};
+  for (ChunkSet& set : sets_) ReleaseSet(set);
+  sets_.clear();
+}
+
+void TilemapRenderer::ReleaseSet(ChunkSet& set) {
+  if (set.device && RenderDevice::IsLive(set.state.device))
+    for (auto& [key, chunk] : set.chunks)
+      if (chunk.texture) set.device->DestroyTexture(chunk.texture);
+  set.chunks.clear();
+  set.device = nullptr;
+  set.state = {};
 }
 
 void TilemapRenderer::SetTileSprite(const std::string& tileName, std::shared_ptr<Sprite> sprite) {
@@ -160,16 +165,16 @@ void TilemapRenderer::DrawCell(RenderContext& ctx, const Tilemap& map, const Axe
   ++lastDrawn_;
 }
 
-bool TilemapRenderer::LayOut(int cellWidth, int cellHeight) {
+bool TilemapRenderer::LayOut(ChunkSet& set, int cellWidth, int cellHeight) {
   ChunkState wanted{};
   wanted.paletteGeneration = paletteGeneration_;
   wanted.mapVersion = mapVersion_;
   wanted.cellWidth = cellWidth;
   wanted.cellHeight = cellHeight;
-  if (wanted == layoutFor_) return layoutOk_;
-  layoutFor_ = wanted;
-  layoutOk_ = false;
-  layout_.assign(byId_.size(), TileLayout{});
+  if (wanted == set.layoutFor) return set.layoutOk;
+  set.layoutFor = wanted;
+  set.layoutOk = false;
+  set.layout.assign(byId_.size(), TileLayout{});
   for (size_t id = 0; id < byId_.size(); ++id) {
     const Sprite* sprite = byId_[id].get();
     if (!sprite || !sprite->texture) continue;
@@ -181,17 +186,15 @@ bool TilemapRenderer::LayOut(int cellWidth, int cellHeight) {
     // The sprite's size in pixels at this cell size, and its corner from its cell's corner.
     const float w = sprite->size().x * static_cast<float>(cellWidth);
     const float h = sprite->size().y * static_cast<float>(cellHeight);
-    TileLayout& l = layout_[id];
-    if (!Whole(w / static_cast<float>(src.w), l.scaleX) || !Whole(h / static_cast<float>(src.h), l.scaleY) ||
-        l.scaleX < 1 || l.scaleY < 1 || l.scaleX * src.w != static_cast<int>(std::lround(w)) ||
-        l.scaleY * src.h != static_cast<int>(std::lround(h)) ||
+    TileLayout& l = set.layout[id];
+    if (!Whole(w, l.width) || !Whole(h, l.height) || l.width < 1 || l.height < 1 ||
         !Whole(0.5f * static_cast<float>(cellWidth) - sprite->pivot.x * w, l.left) ||
         !Whole(0.5f * static_cast<float>(cellHeight) - (1 - sprite->pivot.y) * h, l.top))
       return false;
     l.texture = &texture;
     l.source = src;
   }
-  layoutOk_ = true;
+  set.layoutOk = true;
   return true;
 }
 
@@ -216,19 +219,21 @@ uint64_t TilemapRenderer::PaintedCells(const Tilemap& map, int cx, int cy) const
   return painted;
 }
 
-void TilemapRenderer::Refresh(const Tilemap& map, int cx, int cy, Chunk& chunk, RenderDevice& device) {
+void TilemapRenderer::Refresh(const Tilemap& map, int cx, int cy, Chunk& chunk, ChunkSet& set) {
   chunk.painted = PaintedCells(map, cx, cy);
   chunk.tileByTile = overhang_ == 0 && std::popcount(chunk.painted) < kDenseChunkCells;
   if (!chunk.tileByTile) {
-    Compose(map, cx, cy, chunk, device);
+    Compose(map, cx, cy, chunk, set);
     return;
   }
-  if (chunk.texture) device.DestroyTexture(chunk.texture);
+  if (chunk.texture) set.device->DestroyTexture(chunk.texture);
   chunk.texture = 0;
 }
 
-void TilemapRenderer::Compose(const Tilemap& map, int cx, int cy, Chunk& chunk, RenderDevice& device) {
-  const int cw = chunkState_.cellWidth, ch = chunkState_.cellHeight;
+void TilemapRenderer::Compose(const Tilemap& map, int cx, int cy, Chunk& chunk, ChunkSet& set) {
+  RenderDevice& device = *set.device;
+  const std::vector<TileLayout>& layout = set.layout;
+  const int cw = set.state.cellWidth, ch = set.state.cellHeight;
   const int width = kChunkCells * cw, height = kChunkCells * ch;
   scratch_.assign(static_cast<size_t>(width) * static_cast<size_t>(height) * 4, 0);
   const int reach = static_cast<int>(overhang_);
@@ -238,8 +243,8 @@ void TilemapRenderer::Compose(const Tilemap& map, int cx, int cy, Chunk& chunk, 
   for (int y = y0 - reach; y < y0 + kChunkCells + reach; ++y)
     for (int x = x0 - reach; x < x0 + kChunkCells + reach; ++x) {
       const int id = map.GetTile({x, y});
-      if (id < 0 || id >= static_cast<int>(layout_.size()) || !layout_[static_cast<size_t>(id)].texture) continue;
-      const TileLayout& l = layout_[static_cast<size_t>(id)];
+      if (id < 0 || id >= static_cast<int>(layout.size()) || !layout[static_cast<size_t>(id)].texture) continue;
+      const TileLayout& l = layout[static_cast<size_t>(id)];
       const Color tint = map.color * map.GetTileColor({x, y});
       const int mr = Byte(tint.r), mg = Byte(tint.g), mb = Byte(tint.b), ma = Byte(tint.a);
       if (ma == 0) continue;
@@ -247,15 +252,19 @@ void TilemapRenderer::Compose(const Tilemap& map, int cx, int cy, Chunk& chunk, 
       const int left = (x - x0) * cw + l.left, top = (y0 + kChunkCells - 1 - y) * ch + l.top;
       const int texW = l.texture->width(), texH = l.texture->height();
       const std::vector<Color32>& pixels = l.texture->GetPixels32();  // bottom row first
-      for (int v = 0; v < l.source.h; ++v) {
-        const int rowTop = top + v * l.scaleY;
-        if (rowTop + l.scaleY <= 0 || rowTop >= height) continue;
+      // Each pixel takes the texel the renderer's own scaled draw samples for it (16.16 steps
+      // from the middle of the first pixel), so a chunk shows what drawing the tile would.
+      const uint32_t stepX = (static_cast<uint32_t>(l.source.w) << 16) / static_cast<uint32_t>(l.width);
+      const uint32_t stepY = (static_cast<uint32_t>(l.source.h) << 16) / static_cast<uint32_t>(l.height);
+      const int pyFirst = std::max(0, top), pyEnd = std::min(height, top + l.height);
+      const int pxFirst = std::max(0, left), pxEnd = std::min(width, left + l.width);
+      for (int py = pyFirst; py < pyEnd; ++py) {
+        const int v = static_cast<int>((stepY / 2 + static_cast<uint32_t>(py - top) * stepY) >> 16);
         const Color32* texRow =
             pixels.data() + static_cast<size_t>(texH - 1 - (l.source.y + v)) * static_cast<size_t>(texW) + l.source.x;
-        for (int u = 0; u < l.source.w; ++u) {
-          const int colLeft = left + u * l.scaleX;
-          if (colLeft + l.scaleX <= 0 || colLeft >= width) continue;
-          Color32 c = texRow[u];
+        uint8_t* d = scratch_.data() + (static_cast<size_t>(py) * width + pxFirst) * 4;
+        for (int px = pxFirst; px < pxEnd; ++px, d += 4) {
+          Color32 c = texRow[(stepX / 2 + static_cast<uint32_t>(px - left) * stepX) >> 16];
           if (!plain) {
             c.r = static_cast<uint8_t>(c.r * mr / 255);
             c.g = static_cast<uint8_t>(c.g * mg / 255);
@@ -264,11 +273,7 @@ void TilemapRenderer::Compose(const Tilemap& map, int cx, int cy, Chunk& chunk, 
           }
           if (c.a == 0) continue;
           any = true;
-          for (int py = std::max(0, rowTop); py < std::min(height, rowTop + l.scaleY); ++py) {
-            uint8_t* d = scratch_.data() + (static_cast<size_t>(py) * width + std::max(0, colLeft)) * 4;
-            for (int px = std::max(0, colLeft); px < std::min(width, colLeft + l.scaleX); ++px, d += 4)
-              Over(d, c.r, c.g, c.b, c.a);
-          }
+          Over(d, c.r, c.g, c.b, c.a);
         }
       }
     }
@@ -297,8 +302,6 @@ bool TilemapRenderer::DrawChunks(RenderContext& ctx, const Tilemap& map) {
   if (!Whole(ex.x * ppu, cw) || !Whole(ey.y * ppu, ch) || cw < 1 || ch < 1 || cw * kChunkCells > 2048 ||
       ch * kChunkCells > 2048)
     return false;
-  if (!LayOut(cw, ch)) return false;
-
   RenderDevice& device = *ctx.device;
   ChunkState state{};
   state.paletteVersion = map.paletteVersion();
@@ -309,17 +312,28 @@ bool TilemapRenderer::DrawChunks(RenderContext& ctx, const Tilemap& map) {
   state.device = device.serial();
   state.contents = device.contentsGeneration();
   const uint64_t frame = Time::frameCount();
-  if (!(state == chunkState_)) {
-    // A second camera at another scale in the same frame draws tile by tile rather than throw
-    // away the first one's chunks every frame.
-    if (!chunks_.empty() && lastChunkFrame_ == frame && state.device == chunkState_.device &&
-        (state.cellWidth != chunkState_.cellWidth || state.cellHeight != chunkState_.cellHeight))
-      return false;
-    ReleaseChunks();  // ids of a device gone are dropped, not freed through it
-    chunkState_ = state;
-    chunkDevice_ = &device;
+  ChunkSet* set = nullptr;
+  for (ChunkSet& s : sets_)
+    if (s.state.device == state.device && s.state.cellWidth == cw && s.state.cellHeight == ch) set = &s;
+  if (!set) {
+    if (sets_.size() < kChunkSets) {
+      set = &sets_.emplace_back();
+    } else {
+      set = &*std::min_element(sets_.begin(), sets_.end(),
+                               [](const ChunkSet& a, const ChunkSet& b) { return a.lastFrame < b.lastFrame; });
+      // More scales than sets in one frame: the rest draw tile by tile rather than throw away
+      // chunks every frame.
+      if (set->lastFrame == frame && !set->chunks.empty()) return false;
+    }
   }
-  lastChunkFrame_ = frame;
+  if (!LayOut(*set, cw, ch)) return false;
+  if (!(state == set->state)) {
+    ReleaseSet(*set);  // ids of a device gone are dropped, not freed through it
+    set->state = state;
+    set->device = &device;
+  }
+  set->lastFrame = frame;
+  auto& chunks = set->chunks;
 
   // The cells in view, in the map's own cells, and the chunks holding them.
   const Rect view = ctx.VisibleWorld();
@@ -338,10 +352,10 @@ bool TilemapRenderer::DrawChunks(RenderContext& ctx, const Tilemap& map) {
   lastChunks_ = 0;
   for (int cy = std::max(cy0, loY); cy <= std::min(cy1, hiY); ++cy)
     for (int cx = std::max(cx0, loX); cx <= std::min(cx1, hiX); ++cx) {
-      Chunk& chunk = chunks_[ChunkKey(cx, cy)];
+      Chunk& chunk = chunks[ChunkKey(cx, cy)];
       const uint64_t depends = DependsOn(map, cx, cy);
       if (chunk.dependsOn != depends) {
-        Refresh(map, cx, cy, chunk, device);
+        Refresh(map, cx, cy, chunk, *set);
         chunk.dependsOn = depends;
       }
       const int firstX = std::max(cx * kChunkCells, minCellX - 1),
@@ -362,9 +376,13 @@ bool TilemapRenderer::DrawChunks(RenderContext& ctx, const Tilemap& map) {
       const Vector2 centre = origin + ex * (static_cast<float>(cx * kChunkCells) + kChunkCells * 0.5f) +
                              ey * (static_cast<float>(cy * kChunkCells) + kChunkCells * 0.5f);
       Vector2 c = ctx.WorldToScreen(centre);
-      if (ctx.pixelSnap) {
-        const float left = std::round(c.x - static_cast<float>(width) * 0.5f);
-        const float top = std::round(c.y - static_cast<float>(height) * 0.5f);
+      {
+        // Unsnapped, the device cuts a tile's corner to the pixel at or left of it (on screen):
+        // the chunk's corner is cut so, and its tiles land where theirs would.
+        const float left = ctx.pixelSnap ? std::round(c.x - static_cast<float>(width) * 0.5f)
+                                         : std::floor(c.x - static_cast<float>(width) * 0.5f);
+        const float top = ctx.pixelSnap ? std::round(c.y - static_cast<float>(height) * 0.5f)
+                                        : std::floor(c.y - static_cast<float>(height) * 0.5f);
         c = {left + static_cast<float>(width) * 0.5f, top + static_cast<float>(height) * 0.5f};
       }
       device.DrawTexture(chunk.texture, {0, 0, width, height}, c,
@@ -377,20 +395,20 @@ bool TilemapRenderer::DrawChunks(RenderContext& ctx, const Tilemap& map) {
   for (int cy = std::max(cy0 - 1, loY); cy <= std::min(cy1 + 1, hiY) && ahead < kChunksAheadPerDraw; ++cy)
     for (int cx = std::max(cx0 - 1, loX); cx <= std::min(cx1 + 1, hiX) && ahead < kChunksAheadPerDraw; ++cx) {
       if (cx >= cx0 && cx <= cx1 && cy >= cy0 && cy <= cy1) continue;
-      auto it = chunks_.find(ChunkKey(cx, cy));
+      auto it = chunks.find(ChunkKey(cx, cy));
       const uint64_t depends = DependsOn(map, cx, cy);
-      if (depends == 0 || (it != chunks_.end() && it->second.dependsOn == depends)) continue;
-      Chunk& chunk = chunks_[ChunkKey(cx, cy)];
-      Refresh(map, cx, cy, chunk, device);
+      if (depends == 0 || (it != chunks.end() && it->second.dependsOn == depends)) continue;
+      Chunk& chunk = chunks[ChunkKey(cx, cy)];
+      Refresh(map, cx, cy, chunk, *set);
       chunk.dependsOn = depends;
       ++ahead;
     }
   // Farther than the ring: freed.
-  for (auto it = chunks_.begin(); it != chunks_.end();) {
+  for (auto it = chunks.begin(); it != chunks.end();) {
     const int cx = static_cast<int32_t>(it->first >> 32), cy = static_cast<int32_t>(it->first & 0xFFFFFFFFu);
     if (cx < cx0 - 1 || cx > cx1 + 1 || cy < cy0 - 1 || cy > cy1 + 1) {
       if (it->second.texture) device.DestroyTexture(it->second.texture);
-      it = chunks_.erase(it);
+      it = chunks.erase(it);
     } else {
       ++it;
     }

@@ -156,14 +156,16 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
   if (scaledCopies_ && rotationDegrees == 0 && !it->second.target && src.w > 0 && src.h > 0 && src.x >= 0 &&
       src.y >= 0 && src.x + src.w <= it->second.width && src.y + src.h <= it->second.height &&
       it->second.updatedFrame + 1 < frame_) {
-    const float kxf = size.x / static_cast<float>(src.w), kyf = size.y / static_cast<float>(src.h);
-    const int kx = static_cast<int>(std::lround(kxf)), ky = static_cast<int>(std::lround(kyf));
-    if (kx >= 1 && ky >= 1 && kx * ky >= 2 && kx <= 8 && ky <= 8 && static_cast<float>(src.w * kx) == size.x &&
-        static_cast<float>(src.h * ky) == size.y)
-      if (SDL_Texture* copy = ScaledCopy(texture, it->second, src, kx, ky, flip)) {
+    // Any size on whole pixels: the renderer samples a scaled draw by its source and destination
+    // sizes alone, so a copy at that size holds the pixels every such draw would sample.
+    const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
+    const bool whole = static_cast<float>(w) == size.x && static_cast<float>(h) == size.y;
+    const bool wholeScale = whole && w % src.w == 0 && h % src.h == 0 && w / src.w <= 8 && h / src.h <= 8;
+    if (whole && (w != src.w || h != src.h) && (wholeScale || SeenBefore(texture, src, w, h, flip)))
+      if (SDL_Texture* copy = ScaledCopy(texture, it->second, src, w, h, flip)) {
         SDL_SetTextureColorMod(copy, Byte(tint.r), Byte(tint.g), Byte(tint.b));
         SDL_SetTextureAlphaMod(copy, Byte(tint.a));
-        SDL_Rect whole{0, 0, src.w * kx, src.h * ky};
+        SDL_Rect whole{0, 0, w, h};
         SDL_RenderCopyF(renderer_, copy, &whole, &d);
         Count(reinterpret_cast<uintptr_t>(copy));
         return;
@@ -242,6 +244,7 @@ void SdlRenderDevice::SetScaledCopies(bool on) {
   if (!scaledCopies_) {
     for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
     scaled_.clear();
+    seen_.clear();
     scaledBytes_ = 0;
     for (auto& [id, e] : textures_) e.scaledCopies = 0;
   }
@@ -249,18 +252,27 @@ void SdlRenderDevice::SetScaledCopies(bool on) {
 
 size_t SdlRenderDevice::ScaledKeyHash::operator()(const ScaledKey& k) const {
   size_t h = k.id;
-  for (int v : {k.x, k.y, k.w, k.h, k.kx, k.ky, k.flip})
+  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh, k.flip})
     h = h * 1000003u ^ static_cast<size_t>(static_cast<unsigned>(v));
   return h;
 }
 
-SDL_Texture* SdlRenderDevice::ScaledCopy(TextureId id, Entry& entry, const PixelRect& src, int kx, int ky, int flip) {
-  const ScaledKey key{id, src.x, src.y, src.w, src.h, kx, ky, flip};
+bool SdlRenderDevice::SeenBefore(TextureId id, const PixelRect& src, int w, int h, int flip) {
+  const ScaledKey key{id, src.x, src.y, src.w, src.h, w, h, flip};
+  if (scaled_.count(key)) return true;
+  auto [at, added] = seen_.try_emplace(key, frame_);
+  if (added && seen_.size() > kSeenLimit)
+    std::erase_if(seen_, [&](const auto& entry) { return entry.second + 1 < frame_; });
+  return !added && at->second < frame_;
+}
+
+SDL_Texture* SdlRenderDevice::ScaledCopy(TextureId id, Entry& entry, const PixelRect& src, int w, int h, int flip) {
+  const ScaledKey key{id, src.x, src.y, src.w, src.h, w, h, flip};
   if (auto found = scaled_.find(key); found != scaled_.end()) {
     found->second.lastUse = ++useCounter_;
     return found->second.texture;
   }
-  const int w = src.w * kx, h = src.h * ky;
+  seen_.erase(key);
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (bytes > kScaledCopyBudget / 8) return nullptr;  // a huge picture is drawn scaled, as before
   SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);

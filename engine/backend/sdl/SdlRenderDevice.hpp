@@ -6,7 +6,9 @@
 // unscaled copy takes its fast one. So on a software renderer an unrotated draw at a whole scale of
 // 2 or more (every sprite and tile at the pixel-perfect camera's scale) is drawn unscaled from a
 // copy of its source rectangle made once at that scale (and flip), kept in a cache bounded by size
-// and dropped when its texture changes or goes.
+// and dropped when its texture changes or goes. A draw at any other size on whole pixels (a
+// stretched UI piece, a sprite on the map's smaller camera) gets such a copy once the same size
+// was drawn in an earlier frame.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -85,7 +87,7 @@ class SdlRenderDevice : public RenderDevice {
   };
   struct ScaledKey {
     TextureId id;
-    int x, y, w, h, kx, ky, flip;
+    int x, y, w, h, dw, dh, flip;  // source rectangle, size drawn, flip
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledKeyHash {
@@ -96,9 +98,12 @@ class SdlRenderDevice : public RenderDevice {
     size_t bytes;
     uint64_t lastUse;
   };
-  // The copy of `src` of `entry` at (kx, ky) with the flip applied, made now when missing; none
+  // The copy of `src` of `entry` at w x h pixels with the flip applied, made now when missing; none
   // when it cannot be made.
-  SDL_Texture* ScaledCopy(TextureId id, Entry& entry, const PixelRect& src, int kx, int ky, int flip);
+  SDL_Texture* ScaledCopy(TextureId id, Entry& entry, const PixelRect& src, int w, int h, int flip);
+  // Whether a draw at a size that is not a whole scale was seen in an earlier frame: only those get
+  // a copy, so a size that changes every frame (a filling bar) is drawn scaled, not copied anew.
+  bool SeenBefore(TextureId id, const PixelRect& src, int w, int h, int flip);
   void DropScaledCopies(TextureId id, Entry& entry);
   void TrimScaledCopies();
 
@@ -110,6 +115,8 @@ class SdlRenderDevice : public RenderDevice {
   TextureId target_ = 0;
   bool scaledCopies_ = false;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
+  std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> seen_;  // the frame each was first seen
+  static constexpr size_t kSeenLimit = 4096;
   size_t scaledBytes_ = 0;
   uint64_t useCounter_ = 0;
   uint64_t frame_ = 1;  // counts presents

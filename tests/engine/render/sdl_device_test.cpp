@@ -115,6 +115,46 @@ TEST(SdlDeviceTest, ScaledCopiesDrawTheRenderersOwnPixels) {
   }
 }
 
+// Sizes that are not a whole scale (a stretched UI piece, a sprite on a smaller camera) are copied
+// from the second frame they are drawn in, and drawn as the renderer's own scaled draw would.
+TEST(SdlDeviceTest, CopiesAtAnySizeDrawTheRenderersOwnPixels) {
+  const Color white = Color::White();
+  struct Case {
+    const char* what;
+    std::vector<Draw> draws;
+  };
+  const std::vector<Case> cases = {
+      {"halved", {{{0, 0, 24, 16}, {40, 30}, {12, 8}, false, false, white}}},
+      {"stretched one way, shrunk the other", {{{2, 1, 10, 9}, {70, 50}, {37, 5}, false, false, white}}},
+      {"a border piece stretched long", {{{0, 0, 3, 16}, {60, 60}, {3, 50}, false, false, white}}},
+      {"flipped, tinted, between pixels",
+       {{{0, 0, 24, 16}, {50.4f, 40.6f}, {31, 21}, true, false, {1, 0.5f, 0.25f, 0.6f}}}},
+  };
+  for (const Case& c : cases) {
+    auto [direct, copied] = DrawBoth(c.draws);
+    ExpectSame(direct, copied, c.what);
+  }
+}
+
+TEST(SdlDeviceTest, ASizeDrawnInOneFrameOnlyIsNotCopied) {
+  auto device = SdlRenderDevice::CreateOffscreen(64, 64);
+  ASSERT_TRUE(device);
+  const std::vector<uint8_t> pixels = Picture(24, 16, 1);
+  TextureId texture = device->CreateTexture(24, 16, pixels.data());
+  for (int frame = 0; frame < 6; ++frame) {
+    // A bar filling up: a new width every frame.
+    device->DrawTexture(texture, {0, 0, 24, 16}, {32, 32}, {static_cast<float>(20 + frame), 16}, 0, false, false,
+                        Color::White());
+    device->Present();
+  }
+  EXPECT_EQ(device->ScaledCopyCount(), 0u);
+  for (int frame = 0; frame < 2; ++frame) {
+    device->DrawTexture(texture, {0, 0, 24, 16}, {32, 32}, {30, 16}, 0, false, false, Color::White());
+    device->Present();
+  }
+  EXPECT_EQ(device->ScaledCopyCount(), 1u) << "a size kept is copied in its second frame";
+}
+
 // Cut by the frame's edge or a clip, the copy shows the texels at their places, which the
 // renderer's scaled draw may shift by a pixel where it cuts: the pixels inside must match away from
 // the cut.

@@ -9,6 +9,7 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Camera.hpp"
 #include "engine/render/RenderModule.hpp"
+#include "engine/render/RenderTexture.hpp"
 #include "engine/render/Tilemap.hpp"
 #include "engine/render/TilemapRenderer.hpp"
 #include "tests/support/Screenshot.hpp"
@@ -114,6 +115,51 @@ TEST_F(TilemapChunksTest, ChunksDrawWhatTileByTileDraws) {
       UseChunks(true);
       return cells;
     }()) << "the cells in view are counted as before";
+  }
+}
+
+// A map camera beside the window's, drawing the same maps into a texture at a quarter of its
+// scale (tiles halved, between pixels): both draw from chunks of their own every frame, and the
+// map's picture is the one tile by tile gives.
+TEST_F(TilemapChunksTest, AMapCameraAtAnotherScaleDrawsFromChunksOfItsOwn) {
+  UseScreen(320, 180);
+  screen->module().pixelPerfect = true;
+  AddMainCamera({0, 0}, 2.8125f);  // 32 pixels a cell
+  BuildLevel();
+  GameObject* m = world->CreateObject("Map Camera");
+  auto* mapCamera = m->AddComponent<Camera>();
+  mapCamera->orthographicSize = 8;  // 8 pixels a cell in a 128 x 128 texture
+  auto view = std::make_shared<RenderTexture>(128, 128, "MapView");
+  mapCamera->targetTexture = view;
+  for (Vector2 at : {Vector2{0, 0}, Vector2{0.37f, -0.81f}, Vector2{-2.2f, 3.06f}}) {
+    m->transform().SetPosition({at.x, at.y, -10});
+    UseChunks(false);
+    screen->Capture();
+    ASSERT_TRUE(view->ReadBack());
+    const std::vector<Color32> tiles = view->GetPixels32();
+    UseChunks(true);
+    screen->Capture("", 30);  // the rings around both views are composed a few chunks a frame
+    const uint64_t composed = groundTiles->chunksComposed() + decorationTiles->chunksComposed();
+    screen->Capture(at.x == 0 ? "tilemap_chunks_two_cameras.png" : "");
+    EXPECT_GT(groundTiles->lastDrawnChunks(), 0) << "the window's camera, drawn last";
+    EXPECT_EQ(groundTiles->chunksComposed() + decorationTiles->chunksComposed(), composed)
+        << "each camera keeps its own chunks: nothing is composed again from frame to frame";
+    ASSERT_TRUE(view->ReadBack());
+    const std::vector<Color32> chunks = view->GetPixels32();
+    ASSERT_EQ(tiles.size(), chunks.size());
+    // Unsnapped, the device cuts a corner left of or above the texture toward zero, so tile by
+    // tile the sprites cut by the left and top edges land a pixel off (a tree reaches 16 pixels);
+    // chunks put them in line with the rest. Away from them the pictures agree.
+    int differing = 0, largest = 0;
+    for (size_t i = 0; i < tiles.size(); ++i) {
+      const size_t x = i % 128, rowFromTop = 127 - i / 128;  // bottom row first
+      if (x < 16 || rowFromTop < 16) continue;
+      const int worst = std::max({std::abs(tiles[i].r - chunks[i].r), std::abs(tiles[i].g - chunks[i].g),
+                                  std::abs(tiles[i].b - chunks[i].b), std::abs(tiles[i].a - chunks[i].a)});
+      largest = std::max(largest, worst);
+      if (worst > 2) ++differing;
+    }
+    EXPECT_EQ(differing, 0) << "at " << at.x << ", " << at.y << " (largest difference " << largest << ")";
   }
 }
 
