@@ -7,8 +7,9 @@
 // stepped at 1/60 s. Reported per frame: the wall time (avg, p99, worst), the drawing's share of
 // it (render module to present), the main thread's CPU time, and over the whole run the process's
 // CPU use in percent of one core (the GL rasteriser's threads included) and its peak memory.
-// Arg 1 paces the loop as the game does (sleeps out the rest of 1/60 s); `fps` is then what a
-// player sees and `cpu_pct` what the game costs the machine. Arg 0 runs flat out.
+// The first arg 1 paces the loop as the game does (sleeps out the rest of 1/60 s); `fps` is then
+// what a player sees and `cpu_pct` what the game costs the machine; 0 runs flat out. The second
+// arg 0 gives every texture its own (no atlas pages), to show what the pages save.
 //
 // RIFTWARDEN_BENCH_SHOTS=<folder> saves the last frame of each case there as a PNG.
 #include <benchmark/benchmark.h>
@@ -131,7 +132,7 @@ bool OpenWindow(benchmark::State& state, SdlPlatform& platform) {
 // window. Returns false (the state told why) when there is no window with an accelerated renderer.
 class GlGame {
  public:
-  bool Open(benchmark::State& state) {
+  bool Open(benchmark::State& state, bool atlas) {
     StaticState::ResetAll();
     game::RegisterGameNames();
     Log::SetMinimumLevel(LogLevel::Error);
@@ -144,6 +145,7 @@ class GlGame {
     Random::Seed(3);
 
     if (!OpenWindow(state, platform_)) return false;
+    platform_.device()->SetAtlas(atlas);
     world_ = std::make_unique<World>();
     render_ = world_->AddModule<RenderModule>(platform_.device());
     render_->pixelPerfect = true;  // as the game's window draws
@@ -209,7 +211,7 @@ class GlGame {
   }
 
   // Measures one frame per iteration.
-  void Measure(benchmark::State& state, bool paced, const char* shotName) {
+  void Measure(benchmark::State& state, bool paced, const std::string& shotName) {
     Step(60);
     DrawClock draw;
     world_->AddModule<DrawClockStart>(&draw);
@@ -241,7 +243,7 @@ class GlGame {
       }
     }
     const double seconds = Ms(Clock::now() - start) / 1e3;
-    if (const char* shots = std::getenv("RIFTWARDEN_BENCH_SHOTS"); shots && *shots && shotName) {
+    if (const char* shots = std::getenv("RIFTWARDEN_BENCH_SHOTS"); shots && *shots) {
       render_->RequestScreenshot((std::filesystem::path(shots) / shotName).string());
       world_->Step(1.0f / 60);
     }
@@ -282,27 +284,32 @@ class GlGame {
   std::filesystem::path dir_;
 };
 
+std::string ShotName(benchmark::State& state, const char* scene) {
+  return std::string("gl_") + scene + (state.range(0) ? "_paced" : "") + (state.range(1) ? "" : "_no_atlas") + ".png";
+}
+
 void BM_GlHub(benchmark::State& state) {
   GlGame game;
-  if (!game.Open(state)) return;
-  game.Measure(state, state.range(0) != 0, state.range(0) ? "gl_hub_paced.png" : "gl_hub.png");
+  if (!game.Open(state, state.range(1) != 0)) return;
+  game.Measure(state, state.range(0) != 0, ShotName(state, "hub"));
 }
-BENCHMARK(BM_GlHub)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlHub)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(600)->Unit(benchmark::kMillisecond);
 
 void BM_GlBattle(benchmark::State& state) {
   GlGame game;
-  if (!game.Open(state) || !game.EnterBattle(state, 100)) return;
-  game.Measure(state, state.range(0) != 0, state.range(0) ? "gl_battle_paced.png" : "gl_battle.png");
+  if (!game.Open(state, state.range(1) != 0) || !game.EnterBattle(state, 100)) return;
+  game.Measure(state, state.range(0) != 0, ShotName(state, "battle"));
 }
-BENCHMARK(BM_GlBattle)->Arg(0)->Arg(1)->Iterations(600)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlBattle)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(600)->Unit(benchmark::kMillisecond);
 
 // What a draw costs the GL path: 3,000 16x16 pictures a frame straight through the device.
 // 0: one texture; 1: eight textures taking turns; 2: one texture, the tint changing every draw;
-// 3: one texture, a fill between draws.
+// 3: one texture, a fill between draws. The second arg 0 keeps the pictures off the atlas pages.
 void BM_GlQuads(benchmark::State& state) {
   SdlPlatform platform;
   if (!OpenWindow(state, platform)) return;
   SdlRenderDevice& device = *platform.device();
+  device.SetAtlas(state.range(1) != 0);
   std::vector<uint8_t> rgba(16 * 16 * 4);
   std::vector<TextureId> textures;
   for (int i = 0; i < 8; ++i) {
@@ -332,6 +339,6 @@ void BM_GlQuads(benchmark::State& state) {
   Percentiles(state, "main_cpu_ms", cpu);
   state.counters["batches"] = device.lastFrameCounts().batches;
 }
-BENCHMARK(BM_GlQuads)->DenseRange(0, 3)->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlQuads)->ArgsProduct({{0, 1, 2, 3}, {1, 0}})->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

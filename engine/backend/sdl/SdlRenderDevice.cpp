@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 
 #include "engine/core/Log.hpp"
 #include "engine/render/Texture.hpp"
@@ -12,20 +13,28 @@ namespace engine {
 
 namespace {
 uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f)); }
+// The fills' white block: 4 x 4 texels, drawn from its inner 2 x 2 so no sample leaves it.
+constexpr int kWhiteSide = 4;
+constexpr SDL_Rect kWhiteInside{1, 1, 2, 2};
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface)
     : renderer_(renderer), ownsRenderer_(ownsRenderer), surface_(surface) {
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   scaledCopies_ = renderer_ && IsSoftware();
+  SetAtlas(true);
 }
 
 SdlRenderDevice::~SdlRenderDevice() {
   Texture::ForgetDevice(this);
   for (auto& [key, copy] : scaled_) SDL_DestroyTexture(copy.texture);
   scaled_.clear();
-  for (auto& [id, e] : textures_) SDL_DestroyTexture(e.texture);
+  for (auto& [id, e] : textures_)
+    if (e.page < 0) SDL_DestroyTexture(e.texture);
   textures_.clear();
+  for (AtlasPage& page : pages_)
+    if (page.texture) SDL_DestroyTexture(page.texture);
+  pages_.clear();
   if (ownsRenderer_ && renderer_) SDL_DestroyRenderer(renderer_);
   if (surface_) SDL_FreeSurface(surface_);
 }
@@ -62,6 +71,23 @@ int SdlRenderDevice::Height() const {
 
 TextureId SdlRenderDevice::CreateTexture(int width, int height, const uint8_t* rgba, bool renderTarget) {
   if (!renderer_ || width <= 0 || height <= 0) return 0;
+  if (atlas_ && !renderTarget && width + 2 <= kAtlasMaxSide && height + 2 <= kAtlasMaxSide) {
+    Entry entry{nullptr, width, height, false};
+    int x = 0, y = 0;
+    if (AtlasPlace(width + 2, height + 2, entry.page, x, y)) {
+      entry.texture = pages_[static_cast<size_t>(entry.page)].texture;
+      entry.ax = x + 1;
+      entry.ay = y + 1;
+      AtlasUpload(entry, rgba);
+      if (rgba) {
+        ++counts_.uploads;
+        counts_.uploadBytes += static_cast<size_t>(width) * static_cast<size_t>(height) * 4;
+      }
+      TextureId id = nextId_++;
+      textures_[id] = entry;
+      return id;
+    }
+  }
   SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32,
                                            renderTarget ? SDL_TEXTUREACCESS_TARGET : SDL_TEXTUREACCESS_STATIC,
                                            width, height);
@@ -91,7 +117,10 @@ TextureId SdlRenderDevice::CreateTexture(int width, int height, const uint8_t* r
 void SdlRenderDevice::UpdateTexture(TextureId id, const uint8_t* rgba) {
   auto it = textures_.find(id);
   if (it == textures_.end() || !rgba) return;
-  SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4);
+  if (it->second.page >= 0)
+    AtlasUpload(it->second, rgba);
+  else
+    SDL_UpdateTexture(it->second.texture, nullptr, rgba, it->second.width * 4);
   ++counts_.uploads;
   counts_.uploadBytes += static_cast<size_t>(it->second.width) * static_cast<size_t>(it->second.height) * 4;
   it->second.updatedFrame = frame_;
@@ -103,13 +132,18 @@ void SdlRenderDevice::DestroyTexture(TextureId id) {
   if (it == textures_.end()) return;
   if (target_ == id) SetRenderTarget(0);
   DropScaledCopies(id, it->second);
-  SDL_DestroyTexture(it->second.texture);
+  if (it->second.page >= 0)
+    AtlasFree(it->second);
+  else
+    SDL_DestroyTexture(it->second.texture);
   textures_.erase(it);
 }
 
 void SdlRenderDevice::SetTextureOpaque(TextureId id, bool opaque) {
   auto it = textures_.find(id);
-  if (it == textures_.end() || it->second.target) return;
+  // A page is shared, so a picture on it stays blended: on a GL renderer that looks the same and
+  // costs about the same.
+  if (it == textures_.end() || it->second.target || it->second.page >= 0) return;
   SDL_SetTextureBlendMode(it->second.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
@@ -148,6 +182,13 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
   }
   if (size.x <= 0 || size.y <= 0) return;
   SDL_Texture* t = it->second.texture;
+  if (it->second.page >= 0) {
+    // The renderer cuts a source rectangle to its texture; on a page that is ours to do.
+    const int x0 = std::max(src.x, 0), y0 = std::max(src.y, 0);
+    const int x1 = std::min(src.x + src.w, it->second.width), y1 = std::min(src.y + src.h, it->second.height);
+    if (x1 <= x0 || y1 <= y0) return;
+    src = {x0 + it->second.ax, y0 + it->second.ay, x1 - x0, y1 - y0};
+  }
   SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(t, Byte(tint.a));
   SDL_Rect s{src.x, src.y, src.w, src.h};
@@ -181,6 +222,17 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
 
 void SdlRenderDevice::FillRect(Rect rect, Color color) {
   if (!renderer_ || color.a <= 0) return;
+  if (atlas_ && WhiteBlock()) {
+    // White texels times the colour are the colour: the same pixels as a fill, in the batch of
+    // the pictures on the first page.
+    SDL_Texture* page = pages_[0].texture;
+    SDL_SetTextureColorMod(page, Byte(color.r), Byte(color.g), Byte(color.b));
+    SDL_SetTextureAlphaMod(page, Byte(color.a));
+    const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+    SDL_RenderCopyF(renderer_, page, &kWhiteInside, &r);
+    Count(reinterpret_cast<uintptr_t>(page));
+    return;
+  }
   SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
   SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
   SDL_RenderFillRectF(renderer_, &r);
@@ -234,6 +286,7 @@ void SdlRenderDevice::Count(uintptr_t batchKey) {
 
 void SdlRenderDevice::LoseContents() {
   ++contentsGeneration_;
+  white_ = false;  // given again at the next fill
   const bool copies = scaledCopies_;
   SetScaledCopies(false);  // their pixels went too
   SetScaledCopies(copies);
@@ -359,4 +412,145 @@ bool SdlRenderDevice::HasVsync() const {
   return (info.flags & SDL_RENDERER_PRESENTVSYNC) != 0;
 }
 
+
+void SdlRenderDevice::SetAtlas(bool on) {
+  atlas_ = false;
+  if (!on || !renderer_ || IsSoftware()) return;
+  SDL_RendererInfo info;
+  if (SDL_GetRendererInfo(renderer_, &info) != 0) return;
+  atlas_ = (info.max_texture_width == 0 || info.max_texture_width >= kAtlasPageSize) &&
+           (info.max_texture_height == 0 || info.max_texture_height >= kAtlasPageSize);
+}
+
+bool SdlRenderDevice::InAtlas(TextureId id) const {
+  auto it = textures_.find(id);
+  return it != textures_.end() && it->second.page >= 0;
+}
+
+size_t SdlRenderDevice::AtlasPageCount() const {
+  return static_cast<size_t>(std::count_if(pages_.begin(), pages_.end(), [](const AtlasPage& p) { return p.texture; }));
+}
+
+bool SdlRenderDevice::PlaceOnPage(AtlasPage& page, int w, int h, int& x, int& y) {
+  const int height = (h + 7) / 8 * 8;
+  for (AtlasPage::Shelf& shelf : page.shelves) {
+    if (shelf.height != height) continue;
+    for (auto span = shelf.free.begin(); span != shelf.free.end(); ++span) {
+      if (span->second < w) continue;
+      x = span->first;
+      y = shelf.y;
+      span->first += w;
+      span->second -= w;
+      if (span->second == 0) shelf.free.erase(span);
+      ++page.live;
+      return true;
+    }
+    if (shelf.end + w <= kAtlasPageSize) {
+      x = shelf.end;
+      y = shelf.y;
+      shelf.end += w;
+      ++page.live;
+      return true;
+    }
+  }
+  if (page.nextY + height > kAtlasPageSize) return false;
+  page.shelves.push_back({page.nextY, height, w, {}});
+  x = 0;
+  y = page.nextY;
+  page.nextY += height;
+  ++page.live;
+  return true;
+}
+
+bool SdlRenderDevice::AtlasPlace(int w, int h, int& page, int& x, int& y) {
+  for (size_t i = 0; i < pages_.size(); ++i)
+    if (pages_[i].texture && PlaceOnPage(pages_[i], w, h, x, y)) {
+      page = static_cast<int>(i);
+      return true;
+    }
+  if (AtlasPageCount() >= static_cast<size_t>(kAtlasMaxPages)) return false;
+  SDL_Texture* texture = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_STATIC,
+                                           kAtlasPageSize, kAtlasPageSize);
+  if (!texture) {
+    Log::Warning(std::string("An atlas page could not be made (pictures keep their own textures): ") +
+                 SDL_GetError());
+    atlas_ = false;
+    return false;
+  }
+  SDL_SetTextureBlendMode(texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(texture, SDL_ScaleModeNearest);
+  auto slot = std::find_if(pages_.begin(), pages_.end(), [](const AtlasPage& p) { return !p.texture; });
+  if (slot == pages_.end()) slot = pages_.insert(pages_.end(), AtlasPage{});
+  *slot = AtlasPage{};
+  slot->texture = texture;
+  page = static_cast<int>(slot - pages_.begin());
+  if (page == 0) {
+    // The white block is the first page's first place, never freed, so the page stays.
+    int wx = 0, wy = 0;
+    PlaceOnPage(*slot, kWhiteSide, kWhiteSide, wx, wy);
+    white_ = false;
+  }
+  return PlaceOnPage(*slot, w, h, x, y);
+}
+
+void SdlRenderDevice::AtlasFree(const Entry& entry) {
+  AtlasPage& page = pages_[static_cast<size_t>(entry.page)];
+  const int x = entry.ax - 1, y = entry.ay - 1, w = entry.width + 2;
+  for (AtlasPage::Shelf& shelf : page.shelves) {
+    if (shelf.y != y) continue;
+    shelf.free.emplace_back(x, w);
+    std::sort(shelf.free.begin(), shelf.free.end());
+    std::vector<std::pair<int, int>> merged;
+    for (const auto& span : shelf.free)
+      if (!merged.empty() && merged.back().first + merged.back().second == span.first)
+        merged.back().second += span.second;
+      else
+        merged.push_back(span);
+    if (!merged.empty() && merged.back().first + merged.back().second == shelf.end) {
+      shelf.end = merged.back().first;
+      merged.pop_back();
+    }
+    shelf.free = std::move(merged);
+    break;
+  }
+  if (--page.live > 0) return;
+  SDL_DestroyTexture(page.texture);
+  page = AtlasPage{};
+}
+
+void SdlRenderDevice::AtlasUpload(const Entry& entry, const uint8_t* rgba) {
+  // The picture with a border of its own edge texels, so a sample that lands on its rim reads
+  // what the edge of a texture of its own (clamped) would give, never a neighbour.
+  const int w = entry.width, h = entry.height, pw = w + 2, ph = h + 2;
+  const size_t rowBytes = static_cast<size_t>(w) * 4, paddedRow = static_cast<size_t>(pw) * 4;
+  atlasScratch_.assign(paddedRow * static_cast<size_t>(ph), 0);
+  if (rgba)
+    for (int y = 0; y < ph; ++y) {
+      const uint8_t* from = rgba + static_cast<size_t>(std::clamp(y - 1, 0, h - 1)) * rowBytes;
+      uint8_t* to = atlasScratch_.data() + static_cast<size_t>(y) * paddedRow;
+      std::memcpy(to + 4, from, rowBytes);
+      std::memcpy(to, from, 4);
+      std::memcpy(to + paddedRow - 4, from + rowBytes - 4, 4);
+    }
+  const SDL_Rect place{entry.ax - 1, entry.ay - 1, pw, ph};
+  SDL_UpdateTexture(entry.texture, &place, atlasScratch_.data(), static_cast<int>(paddedRow));
+}
+
+bool SdlRenderDevice::WhiteBlock() {
+  if (white_) return true;
+  if (pages_.empty() || !pages_[0].texture) {
+    int page = -1, x = 0, y = 0;
+    // Making the first page places the block; the place asked for beside it is given back.
+    if (!AtlasPlace(kWhiteSide, kWhiteSide, page, x, y) || page != 0) return false;
+    Entry spare{pages_[0].texture, kWhiteSide - 2, kWhiteSide - 2, false};
+    spare.page = 0;
+    spare.ax = x + 1;
+    spare.ay = y + 1;
+    AtlasFree(spare);
+  }
+  std::vector<uint8_t> white(kWhiteSide * kWhiteSide * 4, 255);
+  const SDL_Rect place{0, 0, kWhiteSide, kWhiteSide};
+  white_ = SDL_UpdateTexture(pages_[0].texture, &place, white.data(), kWhiteSide * 4) == 0;
+  return white_;
+}
 }  // namespace engine

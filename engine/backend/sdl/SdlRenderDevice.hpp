@@ -9,9 +9,17 @@
 // and dropped when its texture changes or goes. A draw at any other size on whole pixels (a
 // stretched UI piece, a sprite on the map's smaller camera) gets such a copy once the same size
 // was drawn in an earlier frame.
+//
+// An accelerated (GL) renderer pays for every batch it sends, and a batch ends wherever the
+// texture changes: a battle frame of tiles, characters, icons and glyphs from a few hundred small
+// textures made a thousand batches. So there small textures share atlas pages (each kept with a
+// one-texel border copied from its edge, so sampling at its rim reads what its own texture
+// would), and fills draw a white block of the first page: draws from pictures on one page run as
+// one batch, whatever their tints.
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <vector>
 
 #include "engine/render/RenderDevice.hpp"
 
@@ -77,6 +85,15 @@ class SdlRenderDevice : public RenderDevice {
   };
   const FrameCounts& lastFrameCounts() const { return lastCounts_; }
 
+  // Atlas pages (accelerated renderers only; on by default there). Applies to textures made
+  // afterwards; off gives every texture its own, as tests comparing the two need.
+  void SetAtlas(bool on);
+  bool InAtlas(TextureId id) const;
+  size_t AtlasPageCount() const;
+  static constexpr int kAtlasPageSize = 2048;
+  static constexpr int kAtlasMaxSide = 1024;  // with its border; larger ones keep their own
+  static constexpr int kAtlasMaxPages = 8;
+
  private:
   struct Entry {
     SDL_Texture* texture;
@@ -84,6 +101,20 @@ class SdlRenderDevice : public RenderDevice {
     bool target;
     uint64_t updatedFrame = 0;  // the frame of the last upload after its creation
     int scaledCopies = 0;
+    int page = -1;       // its atlas page, or -1 for a texture of its own
+    int ax = 0, ay = 0;  // where its first texel sits on the page
+  };
+  // Shelves of one height (a multiple of 8) each, filled left to right; a freed place goes back
+  // to its shelf for the next picture that fits.
+  struct AtlasPage {
+    SDL_Texture* texture = nullptr;
+    struct Shelf {
+      int y = 0, height = 0, end = 0;
+      std::vector<std::pair<int, int>> free;  // x and width
+    };
+    std::vector<Shelf> shelves;
+    int nextY = 0;
+    int live = 0;  // places in use
   };
   struct ScaledKey {
     TextureId id;
@@ -106,6 +137,12 @@ class SdlRenderDevice : public RenderDevice {
   bool SeenBefore(TextureId id, const PixelRect& src, int w, int h, int flip);
   void DropScaledCopies(TextureId id, Entry& entry);
   void TrimScaledCopies();
+  // A place of w x h texels (border included) on a page, making a page when needed.
+  bool AtlasPlace(int w, int h, int& page, int& x, int& y);
+  static bool PlaceOnPage(AtlasPage& page, int w, int h, int& x, int& y);
+  void AtlasFree(const Entry& entry);
+  void AtlasUpload(const Entry& entry, const uint8_t* rgba);
+  bool WhiteBlock();
 
   SDL_Renderer* renderer_;
   bool ownsRenderer_;
@@ -123,6 +160,10 @@ class SdlRenderDevice : public RenderDevice {
   uint64_t contentsGeneration_ = 0;
   void Count(uintptr_t batchKey);
   FrameCounts counts_, lastCounts_;
+  bool atlas_ = false;
+  std::vector<AtlasPage> pages_;  // a freed page keeps its slot (no texture) so indices stay
+  std::vector<uint8_t> atlasScratch_;
+  bool white_ = false;  // the first page holds the fills' white block at its (0, 0)
   uintptr_t lastBatchKey_ = 0;
 };
 
