@@ -160,6 +160,7 @@ void SdlRenderDevice::SetRenderTarget(TextureId target) {
   }
   SDL_SetRenderTarget(renderer_, target ? it->second.texture : nullptr);
   target_ = target;
+  if (target) ++it->second.contents;  // what is drawn into it from now on stales its copies
 }
 
 void SdlRenderDevice::Clear(Color color) {
@@ -194,23 +195,38 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
   SDL_Rect s{src.x, src.y, src.w, src.h};
   SDL_FRect d{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
   int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
-  if (scaledCopies_ && rotationDegrees == 0 && !it->second.target && src.w > 0 && src.h > 0 && src.x >= 0 &&
-      src.y >= 0 && src.x + src.w <= it->second.width && src.y + src.h <= it->second.height &&
-      it->second.updatedFrame + 1 < frame_) {
+  Entry& entry = it->second;
+  if (scaledCopies_ && rotationDegrees == 0 && texture != target_ && src.w > 0 && src.h > 0 && src.x >= 0 &&
+      src.y >= 0 && src.x + src.w <= entry.width && src.y + src.h <= entry.height && entry.updatedFrame + 1 < frame_) {
     // Any size on whole pixels: the renderer samples a scaled draw by its source and destination
     // sizes alone, so a copy at that size holds the pixels every such draw would sample.
     const int w = static_cast<int>(size.x), h = static_cast<int>(size.y);
     const bool whole = static_cast<float>(w) == size.x && static_cast<float>(h) == size.y;
     const bool wholeScale = whole && w % src.w == 0 && h % src.h == 0 && w / src.w <= 8 && h / src.h <= 8;
-    if (whole && (w != src.w || h != src.h) && (wholeScale || SeenBefore(texture, src, w, h, flip)))
-      if (SDL_Texture* copy = ScaledCopy(texture, it->second, src, w, h, flip)) {
-        SDL_SetTextureColorMod(copy, Byte(tint.r), Byte(tint.g), Byte(tint.b));
-        SDL_SetTextureAlphaMod(copy, Byte(tint.a));
-        SDL_Rect whole{0, 0, w, h};
-        SDL_RenderCopyF(renderer_, copy, &whole, &d);
-        Count(reinterpret_cast<uintptr_t>(copy));
-        return;
-      }
+    const uint32_t tintBytes = static_cast<uint32_t>(Byte(tint.r)) << 24 | static_cast<uint32_t>(Byte(tint.g)) << 16 |
+                               static_cast<uint32_t>(Byte(tint.b)) << 8 | Byte(tint.a);
+    const ScaledKey plain{texture, src.x, src.y, src.w, src.h, w, h, flip, kNoTint};
+    const ScaledKey tinted{texture, src.x, src.y, src.w, src.h, w, h, flip, tintBytes};
+    // A tint kept from frame to frame is put into the copy, which then blends without modulating
+    // (the renderer's modulating blend is its slow one); a tint that changes uses the plain copy.
+    SDL_Texture* copy = nullptr;
+    bool tintedCopy = false;
+    if (whole && tintBytes != kNoTint && SeenBefore(tinted)) {
+      copy = ScaledCopy(entry, tinted);
+      tintedCopy = copy != nullptr;
+    }
+    if (!copy && whole && (w != src.w || h != src.h) && ((wholeScale && !entry.target) || SeenBefore(plain)))
+      copy = ScaledCopy(entry, plain);
+    if (copy) {
+      const uint8_t r = tintedCopy ? 255 : Byte(tint.r), g = tintedCopy ? 255 : Byte(tint.g),
+                    b = tintedCopy ? 255 : Byte(tint.b), a = tintedCopy ? 255 : Byte(tint.a);
+      SDL_SetTextureColorMod(copy, r, g, b);
+      SDL_SetTextureAlphaMod(copy, a);
+      SDL_Rect whole{0, 0, w, h};
+      SDL_RenderCopyF(renderer_, copy, &whole, &d);
+      Count(reinterpret_cast<uintptr_t>(copy));
+      return;
+    }
   }
   Count(reinterpret_cast<uintptr_t>(t));
   // Ours turns counter-clockwise on screen, SDL's clockwise.
@@ -305,13 +321,12 @@ void SdlRenderDevice::SetScaledCopies(bool on) {
 
 size_t SdlRenderDevice::ScaledKeyHash::operator()(const ScaledKey& k) const {
   size_t h = k.id;
-  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh, k.flip})
+  for (int v : {k.x, k.y, k.w, k.h, k.dw, k.dh, k.flip, static_cast<int>(k.tint)})
     h = h * 1000003u ^ static_cast<size_t>(static_cast<unsigned>(v));
   return h;
 }
 
-bool SdlRenderDevice::SeenBefore(TextureId id, const PixelRect& src, int w, int h, int flip) {
-  const ScaledKey key{id, src.x, src.y, src.w, src.h, w, h, flip};
+bool SdlRenderDevice::SeenBefore(const ScaledKey& key) {
   if (scaled_.count(key)) return true;
   auto [at, added] = seen_.try_emplace(key, frame_);
   if (added && seen_.size() > kSeenLimit)
@@ -319,22 +334,39 @@ bool SdlRenderDevice::SeenBefore(TextureId id, const PixelRect& src, int w, int 
   return !added && at->second < frame_;
 }
 
-SDL_Texture* SdlRenderDevice::ScaledCopy(TextureId id, Entry& entry, const PixelRect& src, int w, int h, int flip) {
-  const ScaledKey key{id, src.x, src.y, src.w, src.h, w, h, flip};
+SDL_Texture* SdlRenderDevice::ScaledCopy(Entry& entry, const ScaledKey& key) {
   if (auto found = scaled_.find(key); found != scaled_.end()) {
     found->second.lastUse = ++useCounter_;
+    if (found->second.contents != entry.contents) {
+      // A render texture drawn into since: the copy is drawn again in place.
+      if (!FillCopy(entry, key, found->second.texture)) return nullptr;
+      found->second.contents = entry.contents;
+    }
     return found->second.texture;
   }
   seen_.erase(key);
+  const int w = key.dw, h = key.dh;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (bytes > kScaledCopyBudget / 8) return nullptr;  // a huge picture is drawn scaled, as before
   SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
   if (!copy) return nullptr;
   SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
   SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+  if (!FillCopy(entry, key, copy)) {
+    SDL_DestroyTexture(copy);
+    return nullptr;
+  }
+  scaled_.emplace(key, Scaled{copy, bytes, ++useCounter_, entry.contents});
+  scaledBytes_ += bytes;
+  ++entry.scaledCopies;
+  TrimScaledCopies();
+  return copy;
+}
 
-  // The renderer's own scaling, once, as a plain copy: the pixels drawn later are the ones a
-  // scaled draw would have sampled. Switching targets forgets the clip, so it is put back.
+bool SdlRenderDevice::FillCopy(Entry& entry, const ScaledKey& key, SDL_Texture* copy) {
+  // The renderer's own scaling (and modulation, for a tinted copy), as a plain copy: the pixels
+  // drawn later are the ones a scaled draw would have sampled. Switching targets forgets the
+  // clip, so it is put back.
   SDL_Texture* previous = SDL_GetRenderTarget(renderer_);
   const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   SDL_Rect clip{};
@@ -346,25 +378,18 @@ SDL_Texture* SdlRenderDevice::ScaledCopy(TextureId id, Entry& entry, const Pixel
   SDL_BlendMode mode = SDL_BLENDMODE_BLEND;
   SDL_GetTextureBlendMode(source, &mode);
   SDL_SetTextureBlendMode(source, SDL_BLENDMODE_NONE);
-  SDL_SetTextureColorMod(source, 255, 255, 255);
-  SDL_SetTextureAlphaMod(source, 255);
-  const SDL_Rect s{src.x, src.y, src.w, src.h};
-  const SDL_Rect d{0, 0, w, h};
-  const int drawn = flip == 0
-                        ? SDL_RenderCopy(renderer_, source, &s, &d)
-                        : SDL_RenderCopyEx(renderer_, source, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(flip));
+  SDL_SetTextureColorMod(source, static_cast<uint8_t>(key.tint >> 24), static_cast<uint8_t>(key.tint >> 16),
+                         static_cast<uint8_t>(key.tint >> 8));
+  SDL_SetTextureAlphaMod(source, static_cast<uint8_t>(key.tint));
+  const SDL_Rect s{key.x, key.y, key.w, key.h};
+  const SDL_Rect d{0, 0, key.dw, key.dh};
+  const int drawn =
+      key.flip == 0 ? SDL_RenderCopy(renderer_, source, &s, &d)
+                    : SDL_RenderCopyEx(renderer_, source, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(key.flip));
   SDL_SetTextureBlendMode(source, mode);
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
-  if (drawn != 0) {
-    SDL_DestroyTexture(copy);
-    return nullptr;
-  }
-  scaled_.emplace(key, Scaled{copy, bytes, ++useCounter_});
-  scaledBytes_ += bytes;
-  ++entry.scaledCopies;
-  TrimScaledCopies();
-  return copy;
+  return drawn == 0;
 }
 
 void SdlRenderDevice::DropScaledCopies(TextureId id, Entry& entry) {

@@ -7,8 +7,10 @@
 // 2 or more (every sprite and tile at the pixel-perfect camera's scale) is drawn unscaled from a
 // copy of its source rectangle made once at that scale (and flip), kept in a cache bounded by size
 // and dropped when its texture changes or goes. A draw at any other size on whole pixels (a
-// stretched UI piece, a sprite on the map's smaller camera) gets such a copy once the same size
-// was drawn in an earlier frame.
+// stretched UI piece, a sprite on the map's smaller camera, the map's render texture on the HUD)
+// gets such a copy once the same size was drawn in an earlier frame; a render texture's copies are
+// drawn again once it was drawn into. A tint kept from frame to frame is put into a copy of its
+// own (the renderer's modulating blend is slow too).
 //
 // An accelerated (GL) renderer pays for every batch it sends, and a batch ends wherever the
 // texture changes: a battle frame of tiles, characters, icons and glyphs from a few hundred small
@@ -101,8 +103,9 @@ class SdlRenderDevice : public RenderDevice {
     bool target;
     uint64_t updatedFrame = 0;  // the frame of the last upload after its creation
     int scaledCopies = 0;
-    int page = -1;       // its atlas page, or -1 for a texture of its own
-    int ax = 0, ay = 0;  // where its first texel sits on the page
+    uint64_t contents = 0;  // a render texture's: bumped each time it becomes the target
+    int page = -1;          // its atlas page, or -1 for a texture of its own
+    int ax = 0, ay = 0;     // where its first texel sits on the page
   };
   // Shelves of one height (a multiple of 8) each, filled left to right; a freed place goes back
   // to its shelf for the next picture that fits.
@@ -119,6 +122,7 @@ class SdlRenderDevice : public RenderDevice {
   struct ScaledKey {
     TextureId id;
     int x, y, w, h, dw, dh, flip;  // source rectangle, size drawn, flip
+    uint32_t tint;                 // RGBA bytes put into the copy
     bool operator==(const ScaledKey&) const = default;
   };
   struct ScaledKeyHash {
@@ -128,13 +132,18 @@ class SdlRenderDevice : public RenderDevice {
     SDL_Texture* texture;
     size_t bytes;
     uint64_t lastUse;
+    uint64_t contents;  // the source's contents it was drawn from
   };
-  // The copy of `src` of `entry` at w x h pixels with the flip applied, made now when missing; none
-  // when it cannot be made.
-  SDL_Texture* ScaledCopy(TextureId id, Entry& entry, const PixelRect& src, int w, int h, int flip);
-  // Whether a draw at a size that is not a whole scale was seen in an earlier frame: only those get
-  // a copy, so a size that changes every frame (a filling bar) is drawn scaled, not copied anew.
-  bool SeenBefore(TextureId id, const PixelRect& src, int w, int h, int flip);
+  static constexpr uint32_t kNoTint = 0xFFFFFFFFu;
+  // The copy of the key's source rectangle of `entry` at its size with its flip and tint applied,
+  // made now when missing (drawn again when a render texture's contents moved on); none when it
+  // cannot be made.
+  SDL_Texture* ScaledCopy(Entry& entry, const ScaledKey& key);
+  bool FillCopy(Entry& entry, const ScaledKey& key, SDL_Texture* copy);
+  // Whether a draw was seen in an earlier frame: only those get a copy when it is not at a whole
+  // scale, tinted or of a render texture, so a size or tint that changes every frame (a filling
+  // bar, a fade) is drawn as it comes, not copied anew.
+  bool SeenBefore(const ScaledKey& key);
   void DropScaledCopies(TextureId id, Entry& entry);
   void TrimScaledCopies();
   // A place of w x h texels (border included) on a page, making a page when needed.

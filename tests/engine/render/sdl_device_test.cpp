@@ -127,12 +127,50 @@ TEST(SdlDeviceTest, CopiesAtAnySizeDrawTheRenderersOwnPixels) {
       {"halved", {{{0, 0, 24, 16}, {40, 30}, {12, 8}, false, false, white}}},
       {"stretched one way, shrunk the other", {{{2, 1, 10, 9}, {70, 50}, {37, 5}, false, false, white}}},
       {"a border piece stretched long", {{{0, 0, 3, 16}, {60, 60}, {3, 50}, false, false, white}}},
+      {"tinted at its own size", {{{0, 0, 24, 16}, {40, 30}, {24, 16}, false, false, {0.3f, 0.9f, 0.6f, 1}}}},
+      {"tinted and faded at a whole scale", {{{0, 0, 24, 16}, {60, 50}, {48, 32}, true, false, {1, 0.4f, 0.4f, 0.5f}}}},
       {"flipped, tinted, between pixels",
        {{{0, 0, 24, 16}, {50.4f, 40.6f}, {31, 21}, true, false, {1, 0.5f, 0.25f, 0.6f}}}},
   };
   for (const Case& c : cases) {
     auto [direct, copied] = DrawBoth(c.draws);
     ExpectSame(direct, copied, c.what);
+  }
+}
+
+// A render texture shown smaller (the map on the HUD) is drawn into every frame: what shows is what
+// it holds in that frame, with copies as without.
+TEST(SdlDeviceTest, ACopyOfARenderTextureFollowsWhatIsDrawnIntoIt) {
+  std::vector<std::vector<uint8_t>> frames[2];
+  for (int copies = 0; copies < 2; ++copies) {
+    auto device = SdlRenderDevice::CreateOffscreen(96, 64);
+    ASSERT_TRUE(device);
+    device->SetScaledCopies(copies == 1);
+    const std::vector<uint8_t> pixels = Picture(24, 16, 5);
+    TextureId picture = device->CreateTexture(24, 16, pixels.data());
+    TextureId view = device->CreateTexture(40, 40, nullptr, true);
+    for (int frame = 0; frame < 5; ++frame) {
+      device->SetRenderTarget(view);
+      device->Clear({0.1f * static_cast<float>(frame), 0.2f, 0.3f, 1});
+      device->DrawTexture(picture, {0, 0, 24, 16}, {10.0f + 4.0f * static_cast<float>(frame), 20}, {24, 16}, 0, false,
+                          false, Color::White());
+      device->SetRenderTarget(0);
+      device->Clear(Color::Black());
+      device->DrawTexture(view, {0, 0, 40, 40}, {30, 30}, {30, 30}, 0, false, false, Color::White());
+      device->DrawTexture(view, {0, 0, 40, 40}, {75, 30}, {30, 30}, 0, false, false, {1, 1, 1, 0.5f});
+      int w = 0, h = 0;
+      frames[copies].emplace_back();
+      ASSERT_TRUE(device->ReadPixels(frames[copies].back(), w, h));
+      device->Present();
+    }
+    if (copies == 1) {
+      EXPECT_GT(device->ScaledCopyCount(), 0u);
+    }
+  }
+  for (size_t f = 0; f < frames[0].size(); ++f) {
+    const Difference d = Compare(frames[0][f], frames[1][f]);
+    EXPECT_LE(d.colour, 2) << "frame " << f;
+    EXPECT_LE(d.alpha, 2) << "frame " << f;
   }
 }
 
