@@ -32,10 +32,13 @@ EnemyCrowd* EnemyCrowd::Of(engine::World& world, int layerMask) {
   if (!physics) return nullptr;
   auto* crowd = world.GetModule<EnemyCrowd>();
   if (!crowd) crowd = world.AddModule<EnemyCrowd>();
-  if (!crowd->built_ || crowd->mask_ != layerMask || crowd->frame_ != world.time().frameCount ||
-      crowd->madeEnemiesAtBuild_ != madeEnemies_)
-    crowd->Rebuild(world, layerMask);
-  return crowd;
+  return crowd->UpToDate(world, layerMask);
+}
+
+EnemyCrowd* EnemyCrowd::UpToDate(engine::World& world, int layerMask) {
+  if (!built_ || mask_ != layerMask || frame_ != world.time().frameCount || madeEnemiesAtBuild_ != madeEnemies_)
+    Rebuild(world, layerMask);
+  return this;
 }
 
 bool EnemyCrowd::Accepts(const engine::Collider2D& c) const {
@@ -77,7 +80,7 @@ void EnemyCrowd::Rebuild(engine::World& world, int layerMask) {
     if (!owner) continue;
     if (owner->member == kNoMember) {
       owner->member = members_.size();
-      members_.push_back({owner->mob, &owner->mob->transform(), 0, 0});
+      members_.push_back({owner->mob, &owner->mob->transform(), 0, 0, {}, 0});
     }
     found_.emplace_back(owner->member, c);
   }
@@ -89,8 +92,10 @@ void EnemyCrowd::Rebuild(engine::World& world, int layerMask) {
     colliders_.push_back(found_[i].second);
     member.endCollider = i + 1;
   }
-  for (const Member& member : members_) {
+  for (Member& member : members_) {
     const engine::Vector2 centre = member.transform->position().xy();
+    member.centre = centre;
+    member.centreVersion = member.transform->Version();
     for (size_t i = member.firstCollider; i < member.endCollider; ++i)
       maxReach_ = std::max(maxReach_, ReachFrom(*colliders_[i], centre));
   }

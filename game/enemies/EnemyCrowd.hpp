@@ -26,6 +26,7 @@
 #include <utility>
 #include <vector>
 
+#include "engine/core/GameObject.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -45,12 +46,30 @@ class EnemyCrowd : public engine::WorldModule {
     // Its colliders in `colliders()`: [firstCollider, endCollider).
     size_t firstCollider = 0;
     size_t endCollider = 0;
+    // Its centre as last read, and the transform version it was read at (see CentreOf).
+    engine::Vector2 centre;
+    uint64_t centreVersion = 0;
   };
 
   // The world's crowd for colliders on `layerMask`, up to date; none without physics.
   static EnemyCrowd* Of(engine::World& world, int layerMask);
+  // This crowd brought up to date for `layerMask` (the one `Of` gave for `world`, which keeps it for
+  // the world's life).
+  EnemyCrowd* UpToDate(engine::World& world, int layerMask);
 
   const std::vector<Member>& members() const { return members_; }
+  // Where member `index` stands now. Every change to a transform or to one above it gives it a new
+  // version, so the centre is read again only after its enemy moved; each step walks the whole
+  // list, and most of it has not moved since the last step looked.
+  engine::Vector2 CentreOf(size_t index) const {
+    Member& member = members_[index];
+    const uint64_t version = member.transform->Version();
+    if (version != member.centreVersion) {
+      member.centre = member.transform->position().xy();
+      member.centreVersion = version;
+    }
+    return member.centre;
+  }
   // The farthest any listed collider lies from its enemy's centre (a point inside it counts).
   float maxReach() const { return maxReach_; }
   // Whether a query on the mask would still report the member now (its colliders can be switched
@@ -75,7 +94,8 @@ class EnemyCrowd : public engine::WorldModule {
     size_t member = kNoMember;  // its place in members_, once one of its colliders is listed
   };
 
-  std::vector<Member> members_;
+  // Mutable for the centres CentreOf remembers.
+  mutable std::vector<Member> members_;
   std::vector<const engine::Collider2D*> colliders_;
   float maxReach_ = 0;
   bool built_ = false;

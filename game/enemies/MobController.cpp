@@ -402,14 +402,17 @@ void MobController::SeparationStep(float dt) {
   };
   // The frame's crowd answers what a query of the full radius would report, without one query per
   // enemy; only a collider reaching further from its enemy than the counted distance needs physics.
-  const EnemyCrowd* crowd = EnemyCrowd::Of(world(), mask);
+  crowd_ = crowd_ ? crowd_->UpToDate(world(), mask) : EnemyCrowd::Of(world(), mask);
+  const EnemyCrowd* crowd = crowd_;
   if (crowd && crowd->maxReach() <= near) {
     // An enemy farther than the counted distance along either axis is farther in all; the margin
     // leaves every close call to the distance itself.
     const float farAlongAxis = near * 1.0001f;
-    for (const EnemyCrowd::Member& member : crowd->members()) {
+    const std::vector<EnemyCrowd::Member>& members = crowd->members();
+    for (size_t i = 0; i < members.size(); ++i) {
+      const EnemyCrowd::Member& member = members[i];
       if (member.mob == this) continue;
-      const Vector2 at = member.transform->position().xy();
+      const Vector2 at = crowd->CentreOf(i);
       const Vector2 apart = self - at;
       if (std::fabs(apart.x) >= farAlongAxis || std::fabs(apart.y) >= farAlongAxis) continue;
       if (Vector2::Distance(self, at) >= near || !crowd->StillSeen(member)) continue;

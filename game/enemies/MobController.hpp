@@ -42,6 +42,7 @@ class Text;
 
 namespace game {
 
+class EnemyCrowd;
 class ItemData;
 class ItemDatabase;
 class MobSpawner;
@@ -85,6 +86,8 @@ class MobController : public BaseCharacterController {
   // the game registers its layer names at start, before any enemy exists.
   int targetLayersMask_ = -1;
   int enemyLayerMask_ = -1;
+  // The world's crowd once separation first found it (a world keeps its modules for its life).
+  EnemyCrowd* crowd_ = nullptr;
   // The level's blocking tilemaps, given by the spawner before the enemy starts; the first one
   // also fixes the grid rectangle.
   TilemapList obstacleTilemaps;
