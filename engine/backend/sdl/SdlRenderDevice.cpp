@@ -210,21 +210,32 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
     // A tint kept from frame to frame is put into the copy, which then blends without modulating
     // (the renderer's modulating blend is its slow one); a tint that changes uses the plain copy.
     SDL_Texture* copy = nullptr;
+    const Scaled* made = nullptr;
     bool tintedCopy = false;
     if (whole && tintBytes != kNoTint && SeenBefore(tinted)) {
-      copy = ScaledCopy(entry, tinted);
+      copy = ScaledCopy(entry, tinted, &made);
       tintedCopy = copy != nullptr;
     }
     if (!copy && whole && (w != src.w || h != src.h) && ((wholeScale && !entry.target) || SeenBefore(plain)))
-      copy = ScaledCopy(entry, plain);
+      copy = ScaledCopy(entry, plain, &made);
     if (copy) {
       const uint8_t r = tintedCopy ? 255 : Byte(tint.r), g = tintedCopy ? 255 : Byte(tint.g),
                     b = tintedCopy ? 255 : Byte(tint.b), a = tintedCopy ? 255 : Byte(tint.a);
       SDL_SetTextureColorMod(copy, r, g, b);
       SDL_SetTextureAlphaMod(copy, a);
+      SDL_SetTextureBlendMode(copy, made && made->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+      Count(reinterpret_cast<uintptr_t>(copy));
+      if (made && made->insideW == 0) return;  // nothing of it shows
+      if (made && (made->insideW < w || made->insideH < h) && std::floor(d.x) == d.x && std::floor(d.y) == d.y) {
+        // On whole pixels only the part that shows is blended, where it would have landed.
+        const SDL_Rect inside{made->insideX, made->insideY, made->insideW, made->insideH};
+        const SDL_FRect at{d.x + static_cast<float>(made->insideX), d.y + static_cast<float>(made->insideY),
+                           static_cast<float>(made->insideW), static_cast<float>(made->insideH)};
+        SDL_RenderCopyF(renderer_, copy, &inside, &at);
+        return;
+      }
       SDL_Rect whole{0, 0, w, h};
       SDL_RenderCopyF(renderer_, copy, &whole, &d);
-      Count(reinterpret_cast<uintptr_t>(copy));
       return;
     }
   }
@@ -334,36 +345,39 @@ bool SdlRenderDevice::SeenBefore(const ScaledKey& key) {
   return !added && at->second < frame_;
 }
 
-SDL_Texture* SdlRenderDevice::ScaledCopy(Entry& entry, const ScaledKey& key) {
+SDL_Texture* SdlRenderDevice::ScaledCopy(Entry& entry, const ScaledKey& key, const Scaled** made) {
   if (auto found = scaled_.find(key); found != scaled_.end()) {
     found->second.lastUse = ++useCounter_;
     if (found->second.contents != entry.contents) {
       // A render texture drawn into since: the copy is drawn again in place.
-      if (!FillCopy(entry, key, found->second.texture)) return nullptr;
+      if (!FillCopy(entry, key, found->second)) return nullptr;
       found->second.contents = entry.contents;
     }
+    *made = &found->second;
     return found->second.texture;
   }
   seen_.erase(key);
   const int w = key.dw, h = key.dh;
   const size_t bytes = static_cast<size_t>(w) * static_cast<size_t>(h) * 4;
   if (bytes > kScaledCopyBudget / 8) return nullptr;  // a huge picture is drawn scaled, as before
-  SDL_Texture* copy = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h);
-  if (!copy) return nullptr;
-  SDL_SetTextureBlendMode(copy, SDL_BLENDMODE_BLEND);
-  SDL_SetTextureScaleMode(copy, SDL_ScaleModeNearest);
+  Scaled copy{SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_RGBA32, SDL_TEXTUREACCESS_TARGET, w, h), bytes,
+              ++useCounter_, entry.contents};
+  if (!copy.texture) return nullptr;
+  SDL_SetTextureBlendMode(copy.texture, SDL_BLENDMODE_BLEND);
+  SDL_SetTextureScaleMode(copy.texture, SDL_ScaleModeNearest);
   if (!FillCopy(entry, key, copy)) {
-    SDL_DestroyTexture(copy);
+    SDL_DestroyTexture(copy.texture);
     return nullptr;
   }
-  scaled_.emplace(key, Scaled{copy, bytes, ++useCounter_, entry.contents});
+  auto placed = scaled_.emplace(key, copy).first;
   scaledBytes_ += bytes;
   ++entry.scaledCopies;
-  TrimScaledCopies();
-  return copy;
+  *made = &placed->second;  // the map's nodes stay where they are
+  TrimScaledCopies();       // never the newest: it was drawn last
+  return copy.texture;
 }
 
-bool SdlRenderDevice::FillCopy(Entry& entry, const ScaledKey& key, SDL_Texture* copy) {
+bool SdlRenderDevice::FillCopy(Entry& entry, const ScaledKey& key, Scaled& copy) {
   // The renderer's own scaling (and modulation, for a tinted copy), as a plain copy: the pixels
   // drawn later are the ones a scaled draw would have sampled. Switching targets forgets the
   // clip, so it is put back.
@@ -371,7 +385,7 @@ bool SdlRenderDevice::FillCopy(Entry& entry, const ScaledKey& key, SDL_Texture* 
   const bool clipped = SDL_RenderIsClipEnabled(renderer_) == SDL_TRUE;
   SDL_Rect clip{};
   SDL_RenderGetClipRect(renderer_, &clip);
-  SDL_SetRenderTarget(renderer_, copy);
+  SDL_SetRenderTarget(renderer_, copy.texture);
   SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 0);
   SDL_RenderClear(renderer_);
   SDL_Texture* source = entry.texture;
@@ -387,6 +401,29 @@ bool SdlRenderDevice::FillCopy(Entry& entry, const ScaledKey& key, SDL_Texture* 
       key.flip == 0 ? SDL_RenderCopy(renderer_, source, &s, &d)
                     : SDL_RenderCopyEx(renderer_, source, &s, &d, 0, nullptr, static_cast<SDL_RendererFlip>(key.flip));
   SDL_SetTextureBlendMode(source, mode);
+  // What of the copy shows, read once; a render texture's copy is drawn again each frame, so it
+  // is taken whole rather than read each time.
+  copy.insideX = copy.insideY = 0;
+  copy.insideW = key.dw, copy.insideH = key.dh;
+  copy.opaque = false;
+  if (drawn == 0 && !entry.target) {
+    copyScratch_.resize(static_cast<size_t>(key.dw) * static_cast<size_t>(key.dh) * 4);
+    if (SDL_RenderReadPixels(renderer_, nullptr, SDL_PIXELFORMAT_RGBA32, copyScratch_.data(), key.dw * 4) == 0) {
+      int x0 = key.dw, y0 = key.dh, x1 = -1, y1 = -1;
+      bool opaque = true;
+      const uint8_t* p = copyScratch_.data() + 3;
+      for (int y = 0; y < key.dh; ++y)
+        for (int x = 0; x < key.dw; ++x, p += 4) {
+          if (*p != 255) opaque = false;
+          if (*p == 0) continue;
+          x0 = std::min(x0, x), x1 = std::max(x1, x);
+          y0 = std::min(y0, y), y1 = std::max(y1, y);
+        }
+      copy.opaque = opaque;
+      copy.insideX = x1 < 0 ? 0 : x0, copy.insideY = y1 < 0 ? 0 : y0;
+      copy.insideW = x1 < 0 ? 0 : x1 - x0 + 1, copy.insideH = y1 < 0 ? 0 : y1 - y0 + 1;
+    }
+  }
   SDL_SetRenderTarget(renderer_, previous);
   SDL_RenderSetClipRect(renderer_, clipped ? &clip : nullptr);
   return drawn == 0;

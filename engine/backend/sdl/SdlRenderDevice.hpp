@@ -133,13 +133,18 @@ class SdlRenderDevice : public RenderDevice {
     size_t bytes;
     uint64_t lastUse;
     uint64_t contents;  // the source's contents it was drawn from
+    // What of it shows (alpha above 0; empty when nothing does), and whether all of it is
+    // opaque: a draw on whole pixels blends only that part, and an opaque one does not blend.
+    // A render texture's copy changes with it, so it is taken whole.
+    int insideX = 0, insideY = 0, insideW = 0, insideH = 0;
+    bool opaque = false;
   };
   static constexpr uint32_t kNoTint = 0xFFFFFFFFu;
   // The copy of the key's source rectangle of `entry` at its size with its flip and tint applied,
   // made now when missing (drawn again when a render texture's contents moved on); none when it
   // cannot be made.
-  SDL_Texture* ScaledCopy(Entry& entry, const ScaledKey& key);
-  bool FillCopy(Entry& entry, const ScaledKey& key, SDL_Texture* copy);
+  SDL_Texture* ScaledCopy(Entry& entry, const ScaledKey& key, const Scaled** made);
+  bool FillCopy(Entry& entry, const ScaledKey& key, Scaled& copy);
   // Whether a draw was seen in an earlier frame: only those get a copy when it is not at a whole
   // scale, tinted or of a render texture, so a size or tint that changes every frame (a filling
   // bar, a fade) is drawn as it comes, not copied anew.
@@ -172,6 +177,7 @@ class SdlRenderDevice : public RenderDevice {
   bool atlas_ = false;
   std::vector<AtlasPage> pages_;  // a freed page keeps its slot (no texture) so indices stay
   std::vector<uint8_t> atlasScratch_;
+  std::vector<uint8_t> copyScratch_;  // a copy's pixels, read once to find what of it shows
   bool white_ = false;  // the first page holds the fills' white block at its (0, 0)
   uintptr_t lastBatchKey_ = 0;
 };

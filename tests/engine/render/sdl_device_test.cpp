@@ -138,6 +138,41 @@ TEST(SdlDeviceTest, CopiesAtAnySizeDrawTheRenderersOwnPixels) {
   }
 }
 
+// A picture with a clear margin is blended only where it shows, an opaque one not at all, and one
+// that shows nothing is not drawn: the frame is the same.
+TEST(SdlDeviceTest, CopiesDrawOnlyWhatShowsOfThem) {
+  struct Case {
+    const char* what;
+    int left, top, right, bottom;  // the opaque block inside the 24x16 picture
+    bool clear;
+  };
+  for (const Case& c : {Case{"a clear margin", 5, 3, 17, 12, false}, Case{"opaque", 0, 0, 24, 16, false},
+                        Case{"clear", 0, 0, 0, 0, true}}) {
+    std::vector<uint8_t> out[2];
+    for (int copies = 0; copies < 2; ++copies) {
+      auto device = SdlRenderDevice::CreateOffscreen(120, 80);
+      ASSERT_TRUE(device);
+      device->SetScaledCopies(copies == 1);
+      std::vector<uint8_t> pixels = Picture(24, 16, 7);
+      for (int y = 0; y < 16; ++y)
+        for (int x = 0; x < 24; ++x)
+          pixels[(static_cast<size_t>(y) * 24 + x) * 4 + 3] =
+              !c.clear && x >= c.left && x < c.right && y >= c.top && y < c.bottom ? 255 : 0;
+      TextureId texture = device->CreateTexture(24, 16, pixels.data());
+      for (int frame = 0; frame < 3; ++frame) {
+        device->Clear({0.2f, 0.3f, 0.4f, 1});
+        device->DrawTexture(texture, {0, 0, 24, 16}, {40, 30}, {48, 32}, 0, true, false, Color::White());
+        device->DrawTexture(texture, {0, 0, 24, 16}, {70, 50}, {72, 48}, 0, false, false, {1, 0.5f, 0.5f, 0.7f});
+        device->DrawTexture(texture, {0, 0, 24, 16}, {100.5f, 20.5f}, {48, 32}, 0, false, true, Color::White());
+        int w = 0, h = 0;
+        ASSERT_TRUE(device->ReadPixels(out[copies], w, h));
+        device->Present();
+      }
+    }
+    ExpectSame(out[0], out[1], c.what);
+  }
+}
+
 // A render texture shown smaller (the map on the HUD) is drawn into every frame: what shows is what
 // it holds in that frame, with copies as without.
 TEST(SdlDeviceTest, ACopyOfARenderTextureFollowsWhatIsDrawnIntoIt) {
