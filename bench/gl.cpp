@@ -42,6 +42,7 @@
 #include "engine/platform/UserData.hpp"
 #include "engine/render/RenderModule.hpp"
 #include "engine/render/TextureCache.hpp"
+#include "engine/render/TilemapRenderer.hpp"
 #include "engine/ui/UiModule.hpp"
 #include "game/content/Content.hpp"
 #include "game/content/EnemyTemplates.hpp"
@@ -217,7 +218,7 @@ class GlGame {
     world_->AddModule<DrawClockStart>(&draw);
     world_->AddModule<DrawClockStop>(&draw);
     std::vector<double> wall, drawn, cpu;
-    double draws = 0, batches = 0, switches = 0, uploads = 0, uploadBytes = 0;  // per frame, summed
+    double draws = 0, batches = 0, switches = 0, uploads = 0, uploadBytes = 0, pixels = 0;  // summed
     const double cpuStart = ProcessCpuMs();
     const Clock::time_point start = Clock::now();
     for (auto _ : state) {
@@ -237,6 +238,7 @@ class GlGame {
       switches += counts.targetSwitches;
       uploads += counts.uploads;
       uploadBytes += static_cast<double>(counts.uploadBytes);
+      pixels += counts.pixels;
       if (paced) {
         const auto next = frameStart + std::chrono::microseconds(16'667);
         if (Clock::now() < next) std::this_thread::sleep_until(next);
@@ -258,6 +260,13 @@ class GlGame {
         static_cast<double>(std::count_if(wall.begin(), wall.end(), [](double ms) { return ms > 16.7; }));
     state.counters["peak_rss_mb"] = bench::PeakResidentMegabytes();
     state.counters["renderers_drawn"] = render_->lastFrame().drawn;
+    int cells = 0, chunks = 0;
+    for (TilemapRenderer* r : world_->FindAll<TilemapRenderer>()) {
+      cells += r->lastDrawnCells();
+      chunks += r->lastDrawnChunks();
+    }
+    state.counters["tile_cells_drawn"] = cells;
+    state.counters["tile_chunks_drawn"] = chunks;
     if (!wall.empty()) {
       const double n = static_cast<double>(wall.size());
       state.counters["draws"] = draws / n;
@@ -265,6 +274,7 @@ class GlGame {
       state.counters["target_switches"] = switches / n;
       state.counters["uploads"] = uploads / n;
       state.counters["upload_kb"] = uploadBytes / n / 1024.0;
+      state.counters["mpixels_drawn"] = pixels / n / 1e6;
     }
   }
 
@@ -304,7 +314,9 @@ BENCHMARK(BM_GlBattle)->ArgsProduct({{0, 1}, {1, 0}})->Iterations(600)->Unit(ben
 
 // What a draw costs the GL path: 3,000 16x16 pictures a frame straight through the device.
 // 0: one texture; 1: eight textures taking turns; 2: one texture, the tint changing every draw;
-// 3: one texture, a fill between draws. The second arg 0 keeps the pictures off the atlas pages.
+// 3: one texture, a fill between draws; 4: ten screens of one texture scaled up, and 5: of 64 x 64
+// tiles (the rasteriser's share: it pays per pixel covered, about twice for blended ones). The
+// second arg 0 keeps the pictures off the atlas pages.
 void BM_GlQuads(benchmark::State& state) {
   SdlPlatform platform;
   if (!OpenWindow(state, platform)) return;
@@ -326,7 +338,20 @@ void BM_GlQuads(benchmark::State& state) {
   for (auto _ : state) {
     const double start = ThreadCpuMs();
     device.Clear(Color::Black());
-    for (int i = 0; i < 3000; ++i) {
+    if (mode >= 4) {
+      for (int i = 0; i < 10; ++i) {
+        if (mode == 4) {
+          device.DrawTexture(textures[0], {0, 0, 16, 16}, {640, 360}, {1280, 720}, 0, false, false, Color::White());
+          continue;
+        }
+        for (int y = 0; y < 720; y += 64)
+          for (int x = 0; x < 1280; x += 64)
+            device.DrawTexture(textures[static_cast<size_t>(x / 64) % 8], {0, 0, 16, 16},
+                               {static_cast<float>(x + 32), static_cast<float>(y + 32)}, {64, 64}, 0, false, false,
+                               Color::White());
+      }
+    }
+    for (int i = 0; i < (mode >= 4 ? 0 : 3000); ++i) {
       const Vector2 at{static_cast<float>(i * 37 % 1264 + 8), static_cast<float>(i * 53 % 704 + 8)};
       const TextureId t = mode == 1 ? textures[static_cast<size_t>(i) % 8] : textures[0];
       const Color tint = mode == 2 && i % 2 ? Color{1, 0.5f, 0.5f, 1} : Color::White();
@@ -339,6 +364,6 @@ void BM_GlQuads(benchmark::State& state) {
   Percentiles(state, "main_cpu_ms", cpu);
   state.counters["batches"] = device.lastFrameCounts().batches;
 }
-BENCHMARK(BM_GlQuads)->ArgsProduct({{0, 1, 2, 3}, {1, 0}})->Iterations(300)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_GlQuads)->ArgsProduct({{0, 1, 2, 3, 4, 5}, {1, 0}})->Iterations(300)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -16,6 +16,10 @@ uint8_t Byte(float v) { return static_cast<uint8_t>(std::lround(std::clamp(v, 0.
 // The fills' white block: 4 x 4 texels, drawn from its inner 2 x 2 so no sample leaves it.
 constexpr int kWhiteSide = 4;
 constexpr SDL_Rect kWhiteInside{1, 1, 2, 2};
+// Smaller draws are not worth trimming; a picture keeps at most this many trimmed rectangles (a
+// filling bar draws new ones every frame).
+constexpr int kTrimMinTexels = 256;
+constexpr size_t kTrimmedPerPicture = 256;
 }  // namespace
 
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface)
@@ -141,9 +145,11 @@ void SdlRenderDevice::DestroyTexture(TextureId id) {
 
 void SdlRenderDevice::SetTextureOpaque(TextureId id, bool opaque) {
   auto it = textures_.find(id);
-  // A page is shared, so a picture on it stays blended: on a GL renderer that looks the same and
-  // costs about the same.
-  if (it == textures_.end() || it->second.target || it->second.page >= 0) return;
+  if (it == textures_.end() || it->second.target) return;
+  if (it->second.page >= 0) {
+    it->second.opaque = opaque;  // the page's blend mode is set for each draw
+    return;
+  }
   SDL_SetTextureBlendMode(it->second.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
 }
 
@@ -183,18 +189,34 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
   }
   if (size.x <= 0 || size.y <= 0) return;
   SDL_Texture* t = it->second.texture;
-  if (it->second.page >= 0) {
+  SDL_FRect d{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
+  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
+  // Where a trimmed draw turns: the centre of the whole rectangle, relative to the part drawn.
+  SDL_FPoint turn{d.w * 0.5f, d.h * 0.5f};
+  if (Entry& e = it->second; e.page >= 0) {
     // The renderer cuts a source rectangle to its texture; on a page that is ours to do.
     const int x0 = std::max(src.x, 0), y0 = std::max(src.y, 0);
-    const int x1 = std::min(src.x + src.w, it->second.width), y1 = std::min(src.y + src.h, it->second.height);
+    const int x1 = std::min(src.x + src.w, e.width), y1 = std::min(src.y + src.h, e.height);
     if (x1 <= x0 || y1 <= y0) return;
-    src = {x0 + it->second.ax, y0 + it->second.ay, x1 - x0, y1 - y0};
+    const PixelRect cut{x0, y0, x1 - x0, y1 - y0};
+    const PixelRect part = e.opaque || cut.w * cut.h < kTrimMinTexels ? cut : Trimmed(e, cut);
+    if (part.w <= 0 || part.h <= 0) return;  // only transparent texels: nothing would change
+    if (!(part == cut)) {
+      // The part's place in the drawn rectangle, mirrored where the draw flips.
+      const float kx = d.w / static_cast<float>(cut.w), ky = d.h / static_cast<float>(cut.h);
+      const int left = flipX ? cut.x + cut.w - part.x - part.w : part.x - cut.x;
+      const int top = flipY ? cut.y + cut.h - part.y - part.h : part.y - cut.y;
+      const SDL_FRect whole = d;
+      d = {whole.x + static_cast<float>(left) * kx, whole.y + static_cast<float>(top) * ky,
+           static_cast<float>(part.w) * kx, static_cast<float>(part.h) * ky};
+      turn = {whole.x + whole.w * 0.5f - d.x, whole.y + whole.h * 0.5f - d.y};
+    }
+    src = {part.x + e.ax, part.y + e.ay, part.w, part.h};
+    SDL_SetTextureBlendMode(t, e.opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
   }
   SDL_SetTextureColorMod(t, Byte(tint.r), Byte(tint.g), Byte(tint.b));
   SDL_SetTextureAlphaMod(t, Byte(tint.a));
   SDL_Rect s{src.x, src.y, src.w, src.h};
-  SDL_FRect d{center.x - size.x * 0.5f, center.y - size.y * 0.5f, size.x, size.y};
-  int flip = (flipX ? SDL_FLIP_HORIZONTAL : 0) | (flipY ? SDL_FLIP_VERTICAL : 0);
   Entry& entry = it->second;
   if (scaledCopies_ && rotationDegrees == 0 && texture != target_ && src.w > 0 && src.h > 0 && src.x >= 0 &&
       src.y >= 0 && src.x + src.w <= entry.width && src.y + src.h <= entry.height && entry.updatedFrame + 1 < frame_) {
@@ -224,7 +246,7 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
       SDL_SetTextureColorMod(copy, r, g, b);
       SDL_SetTextureAlphaMod(copy, a);
       SDL_SetTextureBlendMode(copy, made && made->opaque && a == 255 ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
-      Count(reinterpret_cast<uintptr_t>(copy));
+      Count(reinterpret_cast<uintptr_t>(copy), static_cast<double>(d.w) * d.h);
       if (made && made->insideW == 0) return;  // nothing of it shows
       if (made && (made->insideW < w || made->insideH < h) && std::floor(d.x) == d.x && std::floor(d.y) == d.y) {
         // On whole pixels only the part that shows is blended, where it would have landed.
@@ -239,12 +261,12 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
       return;
     }
   }
-  Count(reinterpret_cast<uintptr_t>(t));
+  Count(reinterpret_cast<uintptr_t>(t), static_cast<double>(d.w) * d.h);
   // Ours turns counter-clockwise on screen, SDL's clockwise.
   if (rotationDegrees == 0 && flip == 0)
     SDL_RenderCopyF(renderer_, t, &s, &d);
   else
-    SDL_RenderCopyExF(renderer_, t, &s, &d, -rotationDegrees, nullptr, static_cast<SDL_RendererFlip>(flip));
+    SDL_RenderCopyExF(renderer_, t, &s, &d, -rotationDegrees, &turn, static_cast<SDL_RendererFlip>(flip));
 }
 
 void SdlRenderDevice::FillRect(Rect rect, Color color) {
@@ -253,17 +275,18 @@ void SdlRenderDevice::FillRect(Rect rect, Color color) {
     // White texels times the colour are the colour: the same pixels as a fill, in the batch of
     // the pictures on the first page.
     SDL_Texture* page = pages_[0].texture;
+    SDL_SetTextureBlendMode(page, SDL_BLENDMODE_BLEND);
     SDL_SetTextureColorMod(page, Byte(color.r), Byte(color.g), Byte(color.b));
     SDL_SetTextureAlphaMod(page, Byte(color.a));
     const SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
     SDL_RenderCopyF(renderer_, page, &kWhiteInside, &r);
-    Count(reinterpret_cast<uintptr_t>(page));
+    Count(reinterpret_cast<uintptr_t>(page), static_cast<double>(r.w) * r.h);
     return;
   }
   SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
   SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
   SDL_RenderFillRectF(renderer_, &r);
-  Count(1);
+  Count(1, static_cast<double>(r.w) * r.h);
 }
 
 void SdlRenderDevice::DrawLine(Vector2 a, Vector2 b, Color color) {
@@ -305,8 +328,9 @@ void SdlRenderDevice::Present() {
   lastBatchKey_ = 0;
 }
 
-void SdlRenderDevice::Count(uintptr_t batchKey) {
+void SdlRenderDevice::Count(uintptr_t batchKey, double area) {
   ++counts_.draws;
+  counts_.pixels += area;
   if (batchKey != lastBatchKey_) ++counts_.batches;
   lastBatchKey_ = batchKey;
 }
@@ -580,7 +604,7 @@ void SdlRenderDevice::AtlasFree(const Entry& entry) {
   page = AtlasPage{};
 }
 
-void SdlRenderDevice::AtlasUpload(const Entry& entry, const uint8_t* rgba) {
+void SdlRenderDevice::AtlasUpload(Entry& entry, const uint8_t* rgba) {
   // The picture with a border of its own edge texels, so a sample that lands on its rim reads
   // what the edge of a texture of its own (clamped) would give, never a neighbour.
   const int w = entry.width, h = entry.height, pw = w + 2, ph = h + 2;
@@ -596,6 +620,46 @@ void SdlRenderDevice::AtlasUpload(const Entry& entry, const uint8_t* rgba) {
     }
   const SDL_Rect place{entry.ax - 1, entry.ay - 1, pw, ph};
   SDL_UpdateTexture(entry.texture, &place, atlasScratch_.data(), static_cast<int>(paddedRow));
+
+  const size_t words = (static_cast<size_t>(w) + 63) / 64;
+  entry.shown.assign(words * static_cast<size_t>(h), 0);
+  entry.trimmed.clear();
+  if (rgba)
+    for (int y = 0; y < h; ++y)
+      for (int x = 0; x < w; ++x)
+        if (rgba[(static_cast<size_t>(y) * w + x) * 4 + 3] != 0)
+          entry.shown[static_cast<size_t>(y) * words + static_cast<size_t>(x) / 64] |= uint64_t{1} << (x % 64);
+}
+
+PixelRect SdlRenderDevice::Trimmed(Entry& entry, const PixelRect& src) {
+  const uint64_t key = static_cast<uint64_t>(src.x) << 48 | static_cast<uint64_t>(src.y) << 32 |
+                       static_cast<uint64_t>(src.w) << 16 | static_cast<uint64_t>(src.h);
+  if (auto found = entry.trimmed.find(key); found != entry.trimmed.end()) return found->second;
+  const size_t words = (static_cast<size_t>(entry.width) + 63) / 64;
+  int minX = src.x + src.w, maxX = src.x - 1, minY = src.y + src.h, maxY = src.y - 1;
+  for (int y = src.y; y < src.y + src.h; ++y) {
+    const uint64_t* row = entry.shown.data() + static_cast<size_t>(y) * words;
+    for (int x = src.x; x < src.x + src.w; ++x)
+      if (row[static_cast<size_t>(x) / 64] >> (x % 64) & 1) {
+        minX = std::min(minX, x);
+        maxX = std::max(maxX, x);
+        minY = std::min(minY, y);
+        maxY = std::max(maxY, y);
+      }
+  }
+  // One transparent texel more on each side (where the rectangle has it): a pixel whose centre
+  // lies exactly on the part's edge then reads a transparent texel whichever side it falls.
+  PixelRect part{};
+  if (maxX >= minX) {
+    minX = std::max(src.x, minX - 1);
+    minY = std::max(src.y, minY - 1);
+    maxX = std::min(src.x + src.w - 1, maxX + 1);
+    maxY = std::min(src.y + src.h - 1, maxY + 1);
+    part = {minX, minY, maxX - minX + 1, maxY - minY + 1};
+  }
+  if (entry.trimmed.size() >= kTrimmedPerPicture) entry.trimmed.clear();
+  entry.trimmed.emplace(key, part);
+  return part;
 }
 
 bool SdlRenderDevice::WhiteBlock() {

@@ -17,7 +17,8 @@
 // textures made a thousand batches. So there small textures share atlas pages (each kept with a
 // one-texel border copied from its edge, so sampling at its rim reads what its own texture
 // would), and fills draw a white block of the first page: draws from pictures on one page run as
-// one batch, whatever their tints.
+// one batch, whatever their tints. Its rasteriser then pays per pixel covered, so a draw from a
+// page covers only the part of its source rectangle that has visible texels.
 #include <memory>
 #include <string>
 #include <unordered_map>
@@ -84,6 +85,7 @@ class SdlRenderDevice : public RenderDevice {
     int targetSwitches = 0;
     int uploads = 0;    // textures made or given new pixels
     size_t uploadBytes = 0;
+    double pixels = 0;  // the area the draws cover, the rasteriser's work
   };
   const FrameCounts& lastFrameCounts() const { return lastCounts_; }
 
@@ -106,6 +108,12 @@ class SdlRenderDevice : public RenderDevice {
     uint64_t contents = 0;  // a render texture's: bumped each time it becomes the target
     int page = -1;          // its atlas page, or -1 for a texture of its own
     int ax = 0, ay = 0;     // where its first texel sits on the page
+    bool opaque = false;    // on a page: drawn without blending, as a texture of its own would be
+    // On a page: which texels are not fully transparent (a bit each, rows of 64-bit words), and
+    // per source rectangle drawn the smallest one holding those, which is all a draw needs to
+    // cover (transparent texels blend to nothing): the rasteriser's work is the area drawn.
+    std::vector<uint64_t> shown{};
+    std::unordered_map<uint64_t, PixelRect> trimmed{};
   };
   // Shelves of one height (a multiple of 8) each, filled left to right; a freed place goes back
   // to its shelf for the next picture that fits.
@@ -155,7 +163,8 @@ class SdlRenderDevice : public RenderDevice {
   bool AtlasPlace(int w, int h, int& page, int& x, int& y);
   static bool PlaceOnPage(AtlasPage& page, int w, int h, int& x, int& y);
   void AtlasFree(const Entry& entry);
-  void AtlasUpload(const Entry& entry, const uint8_t* rgba);
+  void AtlasUpload(Entry& entry, const uint8_t* rgba);
+  PixelRect Trimmed(Entry& entry, const PixelRect& src);
   bool WhiteBlock();
 
   SDL_Renderer* renderer_;
@@ -172,7 +181,8 @@ class SdlRenderDevice : public RenderDevice {
   uint64_t useCounter_ = 0;
   uint64_t frame_ = 1;  // counts presents
   uint64_t contentsGeneration_ = 0;
-  void Count(uintptr_t batchKey);
+  // Counts a draw covering `area` screen pixels (before clipping).
+  void Count(uintptr_t batchKey, double area = 0);
   FrameCounts counts_, lastCounts_;
   bool atlas_ = false;
   std::vector<AtlasPage> pages_;  // a freed page keeps its slot (no texture) so indices stay

@@ -1,6 +1,6 @@
 // The accelerated renderer's atlas pages: a picture on a page draws the pixels its own texture
-// draws (scaled, flipped, turned, tinted, cut by the texture's edge, into a render texture), a
-// fill draws what the renderer's fill draws, no draw ever shows a neighbour on the page, pages
+// draws (scaled, flipped, turned, tinted, cut by the texture's edge, trimmed to what shows, marked
+// opaque, into a render texture), a fill draws what the renderer's fill draws, no draw ever shows a neighbour on the page, pages
 // come and go with their pictures, and draws from many pictures and fills run as one batch.
 // Needs a GL renderer (the offscreen video driver gives one through EGL); skips without one.
 #include <gtest/gtest.h>
@@ -95,7 +95,12 @@ struct Draw {
 };
 
 TEST_F(SdlAtlasTest, PicturesOnAPageDrawWhatTheirOwnTexturesDraw) {
-  const std::vector<uint8_t> pixels = Picture(24, 16, 3);
+  // A frame with a transparent margin, as a character's: a draw on a page covers only the part
+  // that shows.
+  std::vector<uint8_t> pixels = Picture(24, 16, 3);
+  for (int y = 0; y < 16; ++y)
+    for (int x = 0; x < 24; ++x)
+      if (x < 3 || x >= 20 || y < 2 || y >= 15) pixels[(static_cast<size_t>(y) * 24 + x) * 4 + 3] = 0;
   const Color half{0.8f, 0.6f, 1, 0.5f};
   const std::vector<Draw> draws = {
       {{0, 0, 24, 16}, {20, 20}, {24, 16}, 0, false, false, Color::White(), false},
@@ -105,10 +110,17 @@ TEST_F(SdlAtlasTest, PicturesOnAPageDrawWhatTheirOwnTexturesDraw) {
       {{-6, -3, 20, 30}, {40, 120}, {40, 64}, 0, false, false, Color::White(), false},  // past its edges
       {{18, 10, 20, 20}, {120, 120}, {40, 40}, 0, false, false, half, true},
       {{0, 0, 24, 16}, {250, 130}, {24, 16}, 0, true, true, Color{1, 1, 1, 0.25f}, false},
+      {{0, 0, 24, 16}, {180, 120}, {48, 32}, 30, true, false, Color::White(), false},  // turned, flipped
+      {{0, 0, 24, 16}, {290, 40}, {40, 48}, 0, false, true, Color::White(), false},  // 5/3 wide
   };
-  auto drawAll = [&](TextureId texture, TextureId target) {
+  // A picture marked opaque is drawn without blending, also on a page (even half transparent).
+  const std::vector<uint8_t> solid = Picture(12, 12, 5);
+  std::vector<uint8_t> opaque = solid;
+  for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
+  auto drawAll = [&](TextureId texture, TextureId solidTexture, TextureId target) {
     device->SetRenderTarget(target);
     device->Clear({0.2f, 0.3f, 0.4f, 1});
+    device->DrawTexture(solidTexture, {0, 0, 12, 12}, {300, 160}, {24, 24}, 0, false, false, Color{1, 1, 1, 0.5f});
     for (const Draw& d : draws) {
       device->DrawTexture(texture, d.src, d.center, d.size, d.rotation, d.flipX, d.flipY, d.tint);
       if (d.fillAfter) device->FillRect({d.center.x - 6, d.center.y - 3, 12, 7}, Color{1, 0.2f, 0.1f, 0.6f});
@@ -117,23 +129,28 @@ TEST_F(SdlAtlasTest, PicturesOnAPageDrawWhatTheirOwnTexturesDraw) {
   for (bool intoTarget : {false, true}) {
     device->SetAtlas(false);
     const TextureId own = device->CreateTexture(24, 16, pixels.data());
+    const TextureId ownSolid = device->CreateTexture(12, 12, opaque.data());
+    device->SetTextureOpaque(ownSolid, true);
     const TextureId target = intoTarget ? device->CreateTexture(kW, kH, nullptr, true) : 0;
-    drawAll(own, target);
+    drawAll(own, ownSolid, target);
     const std::vector<uint8_t> expected = Frame();
     device->SetRenderTarget(0);
     device->Present();
 
     device->SetAtlas(true);
     const TextureId paged = device->CreateTexture(24, 16, pixels.data());
+    const TextureId pagedSolid = device->CreateTexture(12, 12, opaque.data());
+    device->SetTextureOpaque(pagedSolid, true);
     ASSERT_TRUE(device->InAtlas(paged));
+    ASSERT_TRUE(device->InAtlas(pagedSolid));
     ASSERT_FALSE(device->InAtlas(own));
     ASSERT_FALSE(device->InAtlas(target));
-    drawAll(paged, target);
+    drawAll(paged, pagedSolid, target);
     const std::vector<uint8_t> got = Frame();
     device->SetRenderTarget(0);
     device->Present();
     EXPECT_EQ(Differences(got, expected), "") << (intoTarget ? "into a render texture" : "on the window");
-    for (TextureId id : {own, paged, target}) device->DestroyTexture(id);
+    for (TextureId id : {own, ownSolid, paged, pagedSolid, target}) device->DestroyTexture(id);
   }
 }
 
