@@ -19,14 +19,62 @@ namespace game {
 
 void Pathfinding::Prepare() {
   const size_t count = grid->GetNodes().size();
-  // Stamps are twice the generation plus one: start again well before they would wrap.
-  if (cells_.size() != count || generation_ >= 0x7ffffff0u) {
+  // Stamps are four times the generation plus up to two: start again well before they would wrap.
+  if (cells_.size() != count || generation_ >= 0x3ffffff0u) {
     cells_.assign(count, Cell{});
     parent_.assign(count, 0);
     generation_ = 0;
   }
   ++generation_;
   heap_.clear();
+  for (size_t b = 0; b < bucketsInUse_; ++b) buckets_[b].clear();
+  bucketsInUse_ = 0;
+  current_ = 0;
+  waiting_ = 0;
+  firstBand_ = 0;
+}
+
+uint32_t Pathfinding::BandOf(OpenKey key) { return static_cast<uint32_t>(key >> (96 + kBandShift)); }
+
+// Keys in the current band or below it (a rounded F can dip under the band of the node it came
+// from) go on the heap; later bands wait in their buckets, unordered.
+void Pathfinding::Open(OpenKey key) {
+  const uint32_t band = BandOf(key);
+  const size_t rel = band <= firstBand_ + current_ ? current_ : std::min<size_t>(band - firstBand_, kMaxBuckets - 1);
+  if (rel == current_) {
+    PushOpen(key);
+    return;
+  }
+  if (rel >= buckets_.size()) buckets_.resize(rel + 1);
+  bucketsInUse_ = std::max(bucketsInUse_, rel + 1);
+  buckets_[rel].push_back(key);
+  ++waiting_;
+}
+
+// The heap is empty: the next band that holds keys becomes the heap.
+bool Pathfinding::NextBand() {
+  if (waiting_ == 0) return false;
+  do ++current_;
+  while (buckets_[current_].empty());
+  heap_.swap(buckets_[current_]);
+  waiting_ -= heap_.size();
+  // Bottom-up heap construction.
+  const size_t n = heap_.size();
+  OpenKey* const heap = heap_.data();
+  for (size_t start = n > 1 ? (n - 2) / 4 + 1 : 0; start-- > 0;) {
+    const OpenKey key = heap[start];
+    size_t i = start;
+    for (size_t child = 4 * i + 1; child < n; child = 4 * i + 1) {
+      size_t best = child;
+      const size_t end = std::min(child + 4, n);
+      for (size_t c = child + 1; c < end; ++c) best = heap[c] < heap[best] ? c : best;
+      if (!(heap[best] < key)) break;
+      heap[i] = heap[best];
+      i = best;
+    }
+    heap[i] = key;
+  }
+  return true;
 }
 
 Pathfinding::OpenKey Pathfinding::KeyOf(float f, float h, uint32_t order, uint32_t index) {
@@ -105,7 +153,7 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(engine::Vector2 startPos
 bool Pathfinding::ShutIn(const Node& start, const Node& goal) {
   const int sizeX = grid->gridSizeX, sizeY = grid->gridSizeY;
   std::vector<Node>& nodes = grid->GetNodes();
-  const uint32_t mark = 2 * generation_;
+  const uint32_t mark = 4 * generation_;
   auto indexOf = [sizeY](int x, int y) { return static_cast<uint32_t>(x) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(y); };
   pocket_.clear();
   pocket_.push_back(indexOf(goal.GridX(), goal.GridY()));
@@ -134,7 +182,7 @@ template <bool kUniform, bool kNoSqueezes>
 std::optional<std::vector<Node*>> Pathfinding::Search(Node& startNode, Node& goalNode, const float* stepCost) {
   Node* const start = &startNode;
   Node* const goal = &goalNode;
-  const uint32_t openStamp = 2 * generation_, closedStamp = openStamp + 1;
+  const uint32_t openStamp = 4 * generation_, closedStamp = openStamp + 1, blockedStamp = openStamp + 2;
   const int sizeY = grid->gridSizeY, sizeX = grid->gridSizeX;
   std::vector<Node>& nodes = grid->GetNodes();
   Cell* const cells = cells_.data();
@@ -155,9 +203,11 @@ std::optional<std::vector<Node*>> Pathfinding::Search(Node& startNode, Node& goa
   first.order = nextOrder++;
   first.g = 0;
   first.h = Distance(*start, *goal);
-  PushOpen(KeyOf(first.g + first.h, first.h, first.order, startIndex));
+  const OpenKey firstKey = KeyOf(first.g + first.h, first.h, first.order, startIndex);
+  firstBand_ = BandOf(firstKey);
+  PushOpen(firstKey);
 
-  while (!heap_.empty()) {
+  while (!heap_.empty() || NextBand()) {
     const uint32_t index = IndexOf(PopOpen());
     Cell& current = cells[index];
     // An entry left behind by a later improvement of the same node.
@@ -196,15 +246,21 @@ std::optional<std::vector<Node*>> Pathfinding::Search(Node& startNode, Node& goa
       }
       const uint32_t ni = static_cast<uint32_t>(static_cast<int>(index) + offset[k]);
       Cell& next = cells[ni];
+      const uint32_t seen = next.stamp;
+      if (seen > openStamp) continue;  // closed, or found blocked earlier in this search
       const Node& neighbour = nodes[ni];
-      // One branch for both: which of the two fails is as hard to guess as either.
-      if ((next.stamp == closedStamp) | !neighbour.IsWalkable()) continue;
+      // A node's walkability is read once per search: the stamp remembers a blocked one, so the
+      // many later looks at it read only the small cell.
+      if (seen != openStamp && !neighbour.IsWalkable()) {
+        next.stamp = blockedStamp;
+        continue;
+      }
       if (kNoSqueezes && kStepX[k] != 0 && kStepY[k] != 0 &&
           !nodes[static_cast<uint32_t>(static_cast<int>(index) + kStepX[k] * sizeY)].IsWalkable() &&
           !nodes[static_cast<uint32_t>(static_cast<int>(index) + kStepY[k])].IsWalkable())
         continue;
       const float cost = currentCost + (kUniform ? stepCost[k] : Distance(here, neighbour));
-      if (next.stamp != openStamp) {
+      if (seen != openStamp) {
         // The estimate of a node does not change within a search: measured once.
         next.stamp = openStamp;
         next.order = nextOrder++;
@@ -214,7 +270,7 @@ std::optional<std::vector<Node*>> Pathfinding::Search(Node& startNode, Node& goa
       }
       next.g = cost;
       parents[ni] = index;
-      PushOpen(KeyOf(next.g + next.h, next.h, next.order, ni));
+      Open(KeyOf(next.g + next.h, next.h, next.order, ni));
     }
   }
   return std::nullopt;

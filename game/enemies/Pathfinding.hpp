@@ -43,6 +43,21 @@ class Pathfinding {
   static uint32_t IndexOf(OpenKey key) { return static_cast<uint32_t>(key); }
   void PushOpen(OpenKey key);
   OpenKey PopOpen();
+  // The open list in bands of F (the top 19 bits of F's pattern, so a band is 1/1024 to 1/2048
+  // of F wide): only the lowest band that holds keys is a heap, the later ones are plain lists
+  // made a heap when their turn comes. Every key of a later band is larger than every key of an
+  // earlier one, so the pops come in the one big heap's order, from a heap that stays small (a
+  // search that explores widely spreads its thousands of keys over hundreds of bands).
+  static constexpr int kBandShift = 13;
+  static constexpr size_t kMaxBuckets = 4096;
+  static uint32_t BandOf(OpenKey key);
+  void Open(OpenKey key);
+  bool NextBand();
+  std::vector<std::vector<OpenKey>> buckets_;  // per band from firstBand_ on; the last takes every later band
+  size_t bucketsInUse_ = 0;
+  size_t current_ = 0;   // the band the heap holds, counted from firstBand_
+  size_t waiting_ = 0;   // keys in the buckets
+  uint32_t firstBand_ = 0;
   void Prepare();
   // True when no path can reach the goal because it lies in a small pocket of open nodes that
   // the start is not in or next to: blocking points round it (characters standing round the hero)
@@ -56,9 +71,9 @@ class Pathfinding {
   template <bool kUniform, bool kNoSqueezes>
   std::optional<std::vector<Node*>> Search(Node& start, Node& goal, const float* stepCost);
 
-  // Per node, for one search. The stamp says what this search did with the node: 2 * generation
-  // once it has costs (it is then on the open list), one more once it is closed; older stamps mean
-  // untouched.
+  // Per node, for one search. The stamp says what this search did with the node: 4 * generation
+  // once it has costs (it is then on the open list), one more once it is closed, two more when the
+  // search found it blocked; older stamps mean untouched.
   struct Cell {
     uint32_t stamp = 0;
     uint32_t order = 0;  // when the node first joined the open list
