@@ -2,11 +2,13 @@
 // levels with their border) for a near goal, a goal across the map, a goal walled off by tiles
 // (the region check answers it before any search), a goal across the map boxed in by blocking
 // points (characters standing round the hero: the game's search sees the small pocket round the
-// goal and answers at once; the reference visits everything it can reach before it gives up) and
-// the same goal boxed in by a ring of points six cells out (a pocket too big for that look, so the
-// game's search too visits everything it can reach), with the game's search against the plain
-// reference search it must match; and the grid update every re-plan runs first, with 0, 5 and 20
-// blocking points.
+// goal and answers at once; the reference visits everything it can reach before it gives up), the
+// same goal boxed in by a ring of points six cells out (the game's flood from the goal's side
+// visits the ring's inside while the search heads for it) and the goal cut off by a line of
+// points across the middle of the map (both sides are big: the game's search, like the
+// reference, visits everything it can reach on the start's side), with the game's search against
+// the plain reference search it must match; and the grid update every re-plan runs first, with
+// 0, 5 and 20 blocking points.
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
@@ -22,7 +24,7 @@
 
 namespace {
 
-enum Goal { kNear = 0, kFar = 1, kUnreachable = 2, kBoxed = 3, kWideBoxed = 4 };
+enum Goal { kNear = 0, kFar = 1, kUnreachable = 2, kBoxed = 3, kWideBoxed = 4, kCutOff = 5 };
 
 // A field with a fifth of its cells blocked at random, a clear lane along the bottom-left to
 // top-right diagonal so the far goal is reachable, and a sealed pocket in the top-left corner.
@@ -50,7 +52,7 @@ struct Field {
     sealed = {1.5f, size - 1.5f};
   }
   engine::Vector2 GoalOf(int kind) const {
-    return kind == kNear ? near : kind == kFar || kind == kBoxed || kind == kWideBoxed ? far : sealed;
+    return kind == kNear ? near : kind == kUnreachable ? sealed : far;
   }
   // Blocking points on the ring of cells `reach` out from the far goal (1: the eight round it),
   // which itself stays open.
@@ -61,6 +63,11 @@ struct Field {
           grid->AddDynamicObstacle(far + engine::Vector2{static_cast<float>(dx), static_cast<float>(dy)});
     grid->UpdateGrid();
   }
+  // A column of blocking points through the middle, from edge to edge.
+  void CutInHalf(int size) {
+    for (int y = 0; y < size; ++y) grid->AddDynamicObstacle({size / 2 + 0.5f, y + 0.5f});
+    grid->UpdateGrid();
+  }
 };
 
 template <class Search>
@@ -68,6 +75,7 @@ void BM_FindPath(benchmark::State& state) {
   Field field(static_cast<int>(state.range(0)));
   if (state.range(1) == kBoxed) field.BoxInFarGoal(1);
   if (state.range(1) == kWideBoxed) field.BoxInFarGoal(6);
+  if (state.range(1) == kCutOff) field.CutInHalf(static_cast<int>(state.range(0)));
   Search search(field.grid.get());
   const engine::Vector2 goal = field.GoalOf(static_cast<int>(state.range(1)));
   size_t length = 0;
@@ -81,7 +89,7 @@ void BM_FindPath(benchmark::State& state) {
 
 void PathArgs(benchmark::internal::Benchmark* b) {
   for (int size : {73, 110, 130})
-    for (int goal : {kNear, kFar, kUnreachable, kBoxed, kWideBoxed}) b->Args({size, goal});
+    for (int goal : {kNear, kFar, kUnreachable, kBoxed, kWideBoxed, kCutOff}) b->Args({size, goal});
   b->ArgNames({"size", "goal"})->Unit(benchmark::kMicrosecond);
 }
 

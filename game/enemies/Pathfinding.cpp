@@ -19,7 +19,7 @@ namespace game {
 
 void Pathfinding::Prepare() {
   const size_t count = grid->GetNodes().size();
-  // Stamps are four times the generation plus up to two: start again well before they would wrap.
+  // Stamps are four times the generation plus up to three: start again well before they would wrap.
   if (cells_.size() != count || generation_ >= 0x3ffffff0u) {
     cells_.assign(count, Cell{});
     parent_.assign(count, 0);
@@ -38,7 +38,7 @@ uint32_t Pathfinding::BandOf(OpenKey key) { return static_cast<uint32_t>(key >> 
 
 // Keys in the current band or below it (a rounded F can dip under the band of the node it came
 // from) go on the heap; later bands wait in their buckets, unordered.
-void Pathfinding::Open(OpenKey key) {
+[[gnu::always_inline]] inline void Pathfinding::Open(OpenKey key) {
   const uint32_t band = BandOf(key);
   const size_t rel = band <= firstBand_ + current_ ? current_ : std::min<size_t>(band - firstBand_, kMaxBuckets - 1);
   if (rel == current_) {
@@ -98,7 +98,7 @@ void Pathfinding::PushOpen(OpenKey key) {
 
 // The smallest key. The hole at the top goes down along the smallest children to a leaf, and the
 // last entry climbs back from there: it is usually a large key and seldom climbs far.
-Pathfinding::OpenKey Pathfinding::PopOpen() {
+[[gnu::always_inline]] inline Pathfinding::OpenKey Pathfinding::PopOpen() {
   const OpenKey top = heap_.front();
   const OpenKey last = heap_.back();
   heap_.pop_back();
@@ -137,8 +137,6 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(engine::Vector2 startPos
   if (!grid->MayConnect(*start, *goal)) return std::nullopt;
 
   Prepare();
-  if (start != goal && ShutIn(*start, *goal)) return std::nullopt;
-  Prepare();  // the search's own stamps: the look at the goal's pocket left marks of its own
   float stepCost[8] = {};
   bool uniform = true;
   for (int k = 0; k < 8; ++k) uniform = uniform && grid->UniformStepCost(kStepX[k], kStepY[k], stepCost[k]);
@@ -147,42 +145,39 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(engine::Vector2 startPos
   return avoidCornerSqueezes ? Search<false, true>(*start, *goal, stepCost) : Search<false, false>(*start, *goal, stepCost);
 }
 
-// A flood from the goal over the nodes a path could reach it through, walking the search's steps
-// backwards (a step's rules are the same both ways; only the start may be blocked). It ends at
-// kPocketLimit nodes, or at once when it meets the start.
-bool Pathfinding::ShutIn(const Node& start, const Node& goal) {
+// The flood from the goal over the nodes a path could reach it through, walking the search's
+// steps backwards (a step's rules are the same both ways; only the start may be blocked), one
+// node a call. It has met the search once it steps onto a node the search has reached (the start
+// is the first): the goal can be reached, and only the search can tell how.
+Pathfinding::GoalSide Pathfinding::FloodStep() {
+  if (floodNext_ == flood_.size()) return GoalSide::kShutIn;
   const int sizeX = grid->gridSizeX, sizeY = grid->gridSizeY;
-  std::vector<Node>& nodes = grid->GetNodes();
-  const uint32_t mark = 4 * generation_;
-  auto indexOf = [sizeY](int x, int y) { return static_cast<uint32_t>(x) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(y); };
-  pocket_.clear();
-  pocket_.push_back(indexOf(goal.GridX(), goal.GridY()));
-  cells_[pocket_.back()].stamp = mark;
-  for (size_t next = 0; next < pocket_.size(); ++next) {
-    const Node& here = nodes[pocket_[next]];
-    const int cx = here.GridX(), cy = here.GridY();
-    for (int k = 0; k < 8; ++k) {
-      const int x = cx + kStepX[k], y = cy + kStepY[k];
-      if (x < 0 || y < 0 || x >= sizeX || y >= sizeY) continue;
-      if (avoidCornerSqueezes && kStepX[k] != 0 && kStepY[k] != 0 && !nodes[indexOf(x, cy)].IsWalkable() &&
-          !nodes[indexOf(cx, y)].IsWalkable())
-        continue;
-      const uint32_t ni = indexOf(x, y);
-      if (&nodes[ni] == &start) return false;
-      if (cells_[ni].stamp == mark || !nodes[ni].IsWalkable()) continue;
-      if (pocket_.size() == kPocketLimit) return false;
-      cells_[ni].stamp = mark;
-      pocket_.push_back(ni);
-    }
+  const std::vector<Node>& nodes = grid->GetNodes();
+  const uint32_t flooded = 4 * generation_, reached = flooded + 1;  // reached: open, or one more: closed
+  const uint32_t index = flood_[floodNext_++];
+  const int cx = static_cast<int>(index / static_cast<uint32_t>(sizeY)), cy = static_cast<int>(index % static_cast<uint32_t>(sizeY));
+  for (int k = 0; k < 8; ++k) {
+    const int x = cx + kStepX[k], y = cy + kStepY[k];
+    if (x < 0 || y < 0 || x >= sizeX || y >= sizeY) continue;
+    const uint32_t ni = static_cast<uint32_t>(x) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(y);
+    if (avoidCornerSqueezes && kStepX[k] != 0 && kStepY[k] != 0 &&
+        !nodes[static_cast<uint32_t>(x) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(cy)].IsWalkable() &&
+        !nodes[static_cast<uint32_t>(cx) * static_cast<uint32_t>(sizeY) + static_cast<uint32_t>(y)].IsWalkable())
+      continue;
+    const uint32_t stamp = cells_[ni].stamp;
+    if (stamp - reached <= 1) return GoalSide::kMet;
+    if (stamp == flooded || !nodes[ni].IsWalkable()) continue;
+    cells_[ni].stamp = flooded;
+    flood_.push_back(ni);
   }
-  return true;
+  return floodNext_ == flood_.size() ? GoalSide::kShutIn : GoalSide::kOpen;
 }
 
 template <bool kUniform, bool kNoSqueezes>
 std::optional<std::vector<Node*>> Pathfinding::Search(Node& startNode, Node& goalNode, const float* stepCost) {
   Node* const start = &startNode;
   Node* const goal = &goalNode;
-  const uint32_t openStamp = 4 * generation_, closedStamp = openStamp + 1, blockedStamp = openStamp + 2;
+  const uint32_t openStamp = 4 * generation_ + 1, closedStamp = openStamp + 1, blockedStamp = openStamp + 2;
   const int sizeY = grid->gridSizeY, sizeX = grid->gridSizeX;
   std::vector<Node>& nodes = grid->GetNodes();
   Cell* const cells = cells_.data();
@@ -207,12 +202,37 @@ std::optional<std::vector<Node*>> Pathfinding::Search(Node& startNode, Node& goa
   firstBand_ = BandOf(firstKey);
   PushOpen(firstKey);
 
+  // A goal the search cannot reach is known only once it has visited every node it can reach,
+  // which may be most of the grid; a flood from the goal's side learns it after visiting that
+  // side, which is often small (a ring of characters round the hero). It gets a head start and
+  // then a node for every kFloodEvery the search closes, so it costs the search little.
+  bool flooding = start != goal;
+  uint32_t untilFlood = 0;
+  if (flooding) {
+    flood_.clear();
+    floodNext_ = 0;
+    flood_.push_back(goalIndex);
+    cells[goalIndex].stamp = 4 * generation_;
+    for (size_t step = 0; step < kFloodHeadStart && flooding; ++step) {
+      const GoalSide side = FloodStep();
+      if (side == GoalSide::kShutIn) return std::nullopt;
+      flooding = side == GoalSide::kOpen;
+    }
+    untilFlood = kFloodEvery;
+  }
+
   while (!heap_.empty() || NextBand()) {
     const uint32_t index = IndexOf(PopOpen());
     Cell& current = cells[index];
     // An entry left behind by a later improvement of the same node.
     if (current.stamp == closedStamp) continue;
     current.stamp = closedStamp;
+    if (flooding && --untilFlood == 0) {
+      untilFlood = kFloodEvery;
+      const GoalSide side = FloodStep();
+      if (side == GoalSide::kShutIn) return std::nullopt;
+      flooding = side == GoalSide::kOpen;
+    }
     if (index == goalIndex) {
       std::vector<Node*> path;
       path.reserve(64);

@@ -59,21 +59,23 @@ class Pathfinding {
   size_t waiting_ = 0;   // keys in the buckets
   uint32_t firstBand_ = 0;
   void Prepare();
-  // True when no path can reach the goal because it lies in a small pocket of open nodes that
-  // the start is not in or next to: blocking points round it (characters standing round the hero)
-  // that the tile regions know nothing of. The search would learn that only after visiting every
-  // node it can reach; this looks at a few nodes.
-  bool ShutIn(const Node& start, const Node& goal);
-  static constexpr size_t kPocketLimit = 16;
-  std::vector<uint32_t> pocket_;
+  // The flood from the goal's side (see Search): its nodes in the order reached, the next one to
+  // look round (a flooded node's cell has its own stamp).
+  enum class GoalSide { kOpen, kShutIn, kMet };
+  GoalSide FloodStep();
+  static constexpr size_t kFloodHeadStart = 16;
+  static constexpr uint32_t kFloodEvery = 8;
+  std::vector<uint32_t> flood_;
+  size_t floodNext_ = 0;
   // The search itself, for one kind of step cost (one number per direction or measured) and one
   // rule on corners.
   template <bool kUniform, bool kNoSqueezes>
   std::optional<std::vector<Node*>> Search(Node& start, Node& goal, const float* stepCost);
 
   // Per node, for one search. The stamp says what this search did with the node: 4 * generation
-  // once it has costs (it is then on the open list), one more once it is closed, two more when the
-  // search found it blocked; older stamps mean untouched.
+  // when only the flood from the goal reached it, one more once it has costs (it is then on the
+  // open list), two more once it is closed, three more when the search found it blocked; older
+  // stamps mean untouched.
   struct Cell {
     uint32_t stamp = 0;
     uint32_t order = 0;  // when the node first joined the open list

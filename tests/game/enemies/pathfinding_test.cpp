@@ -2,6 +2,9 @@
 // reference search on random grids.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstdlib>
+
 #include "engine/core/Random.hpp"
 #include "game/enemies/Grid.hpp"
 #include "game/enemies/Pathfinding.hpp"
@@ -156,6 +159,80 @@ TEST_F(PathfindingTest, SamePathsAsTheReferenceOnRandomGrids) {
   }
   EXPECT_GT(found, 500);
   EXPECT_GT(none, 200);
+}
+
+// Whether a body that cannot squeeze between two blocked corners can walk from one cell to the
+// other: a plain flood with the search's step rules.
+bool Reachable(Grid& g, std::pair<int, int> from, std::pair<int, int> to) {
+  std::vector<char> seen(g.GetNodes().size(), 0);
+  std::vector<std::pair<int, int>> todo{from};
+  seen[static_cast<size_t>(from.first * g.gridSizeY + from.second)] = 1;
+  for (size_t i = 0; i < todo.size(); ++i) {
+    const auto [x, y] = todo[i];
+    if (todo[i] == to) return true;
+    for (int dx = -1; dx <= 1; ++dx)
+      for (int dy = -1; dy <= 1; ++dy) {
+        const int nx = x + dx, ny = y + dy;
+        if ((dx == 0 && dy == 0) || !g.Contains(nx, ny) || !g.NodeAt(nx, ny).IsWalkable()) continue;
+        if (dx != 0 && dy != 0 && !g.NodeAt(nx, y).IsWalkable() && !g.NodeAt(x, ny).IsWalkable()) continue;
+        char& mark = seen[static_cast<size_t>(nx * g.gridSizeY + ny)];
+        if (!mark) todo.push_back({nx, ny});
+        mark = 1;
+      }
+  }
+  return false;
+}
+
+// Rings of blocking points round a goal, wide and narrow, whole or with gaps, on grids big enough
+// that the search and the look at the goal's side take turns for a long while: the same answers
+// and paths as the reference, and with the corner rule the same answers as a plain flood.
+TEST_F(PathfindingTest, SameAnswersAsTheReferenceRoundRingsOfBlockingPoints) {
+  engine::Random::Seed(77);
+  int found = 0, none = 0;
+  for (int round = 0; round < 24; ++round) {
+    const int size = engine::Random::Range(20, 48);
+    Grid g(&tilemaps, {0, 0}, {static_cast<float>(size), static_cast<float>(size)}, 1);
+    const int gx = engine::Random::Range(0, size), gy = engine::Random::Range(0, size);
+    const int reach = engine::Random::Range(1, 9);
+    for (int dx = -reach; dx <= reach; ++dx)
+      for (int dy = -reach; dy <= reach; ++dy)
+        if (std::max(std::abs(dx), std::abs(dy)) == reach) g.AddDynamicObstacle(Centre(gx + dx, gy + dy));
+    g.UpdateGrid();
+    const float density = engine::Random::Range(0.0f, 0.3f);
+    for (Node& n : g.GetNodes())
+      if (engine::Random::Value() < density) n.SetIsWalkable(false);
+    g.NodeAt(gx, gy).SetIsWalkable(true);
+    // Up to two gaps in the ring, some of them only diagonal.
+    for (int gap = engine::Random::Range(0, 3); gap > 0; --gap) {
+      const int x = gx + (engine::Random::Value() < 0.5f ? -reach : reach), y = gy + engine::Random::Range(-reach, reach + 1);
+      if (g.Contains(x, y)) g.NodeAt(x, y).SetIsWalkable(true);
+    }
+    Pathfinding fast(&g);
+    Pathfinding careful(&g);
+    careful.avoidCornerSqueezes = true;
+    game::ReferencePathfinding reference(&g);
+    for (int q = 0; q < 6; ++q) {
+      const std::pair<int, int> from{engine::Random::Range(0, size), engine::Random::Range(0, size)};
+      // Mostly the ringed goal; now and then a cell inside the ring or anywhere.
+      std::pair<int, int> to{gx, gy};
+      if (q == 4) to = {gx + engine::Random::Range(1 - reach, reach), gy + engine::Random::Range(1 - reach, reach)};
+      if (q == 5) to = {engine::Random::Range(0, size), engine::Random::Range(0, size)};
+      auto expected = reference.FindPath(Centre(from.first, from.second), Centre(to.first, to.second));
+      auto actual = fast.FindPath(Centre(from.first, from.second), Centre(to.first, to.second));
+      ASSERT_EQ(actual.has_value(), expected.has_value()) << "round " << round << " query " << q;
+      expected ? ++found : ++none;
+      if (expected) {
+        ASSERT_EQ(*actual, *expected) << "round " << round << " query " << q;
+      }
+      if (!g.Contains(to.first, to.second)) continue;
+      const bool walkable = g.NodeAt(to.first, to.second).IsWalkable();
+      EXPECT_EQ(careful.FindPath(Centre(from.first, from.second), Centre(to.first, to.second)).has_value(),
+                walkable && Reachable(g, from, to))
+          << "round " << round << " query " << q << " without squeezes";
+    }
+  }
+  EXPECT_GT(found, 40);
+  EXPECT_GT(none, 40);
 }
 
 // Blocking points round the goal make a pocket the tile regions know nothing of; the search answers
