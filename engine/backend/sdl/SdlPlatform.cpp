@@ -35,6 +35,10 @@ bool SdlPlatform::Init(const Options& options) {
   };
   // Pixel art: never smooth when scaling.
   SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "0");
+  // SDL batches draws only while no renderer was asked for by name; a GL renderer chosen through
+  // SDL_RENDER_DRIVER would otherwise send every draw on its own (several times the frame's cost).
+  // The device sets every state it draws with through SDL, which is what batching needs.
+  SDL_SetHint(SDL_HINT_RENDER_BATCHING, "1");
   if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0)
     return fail(options.title + " needs a display: " + SDL_GetError() +
                 " (set SDL_VIDEODRIVER=offscreen to run without one)");
