@@ -25,7 +25,8 @@ constexpr size_t kTrimmedPerPicture = 256;
 SdlRenderDevice::SdlRenderDevice(SDL_Renderer* renderer, bool ownsRenderer, SDL_Surface* surface)
     : renderer_(renderer), ownsRenderer_(ownsRenderer), surface_(surface) {
   if (renderer_) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
-  scaledCopies_ = renderer_ && IsSoftware();
+  software_ = renderer_ && IsSoftware();
+  scaledCopies_ = software_;
   SetAtlas(true);
 }
 
@@ -114,8 +115,28 @@ TextureId SdlRenderDevice::CreateTexture(int width, int height, const uint8_t* r
     SDL_SetRenderTarget(renderer_, previous);
   }
   TextureId id = nextId_++;
-  textures_[id] = {texture, width, height, renderTarget};
+  Entry& entry = textures_[id] = {texture, width, height, renderTarget};
+  if (rgba && !renderTarget) SortRows(entry, rgba);
   return id;
+}
+
+void SdlRenderDevice::SortRows(Entry& entry, const uint8_t* rgba) {
+  entry.rows.clear();
+  if (!renderer_ || !software_ || entry.width < kSortedRowsMin || entry.height < kSortedRowsMin) return;
+  entry.rows.resize(static_cast<size_t>(entry.height));
+  bool varied = false;
+  for (int y = 0; y < entry.height; ++y) {
+    const uint8_t* a = rgba + static_cast<size_t>(y) * static_cast<size_t>(entry.width) * 4 + 3;
+    bool clear = true, opaque = true;
+    for (int x = 0; x < entry.width && (clear || opaque); ++x, a += 4) {
+      clear = clear && *a == 0;
+      opaque = opaque && *a == 255;
+    }
+    entry.rows[static_cast<size_t>(y)] = clear ? kRowClear : opaque ? kRowOpaque : kRowMixed;
+    varied = varied || entry.rows[static_cast<size_t>(y)] != entry.rows[0];
+  }
+  // One kind throughout: nothing to split (an opaque texture is marked so by its owner).
+  if (!varied) entry.rows.clear();
 }
 
 void SdlRenderDevice::UpdateTexture(TextureId id, const uint8_t* rgba) {
@@ -129,6 +150,7 @@ void SdlRenderDevice::UpdateTexture(TextureId id, const uint8_t* rgba) {
   counts_.uploadBytes += static_cast<size_t>(it->second.width) * static_cast<size_t>(it->second.height) * 4;
   it->second.updatedFrame = frame_;
   DropScaledCopies(id, it->second);
+  if (it->second.page < 0 && !it->second.target) SortRows(it->second, rgba);
 }
 
 void SdlRenderDevice::DestroyTexture(TextureId id) {
@@ -151,6 +173,7 @@ void SdlRenderDevice::SetTextureOpaque(TextureId id, bool opaque) {
     return;
   }
   SDL_SetTextureBlendMode(it->second.texture, opaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+  it->second.markedOpaque = opaque;
 }
 
 void SdlRenderDevice::SetRenderTarget(TextureId target) {
@@ -262,6 +285,27 @@ void SdlRenderDevice::DrawTexture(TextureId texture, PixelRect src, Vector2 cent
     }
   }
   Count(reinterpret_cast<uintptr_t>(t), static_cast<double>(d.w) * d.h);
+  if (scaledCopies_ && !entry.rows.empty() && !entry.markedOpaque && rotationDegrees == 0 && flip == 0 &&
+      Byte(tint.a) == 255 && src.x >= 0 && src.y >= 0 && src.x + src.w <= entry.width &&
+      src.y + src.h <= entry.height && static_cast<float>(src.w) == d.w && static_cast<float>(src.h) == d.h &&
+      std::floor(d.x) == d.x && std::floor(d.y) == d.y) {
+    // Unscaled on whole pixels: rows with nothing in them are left out and opaque ones copied
+    // without blending (a chunk of the map at a cave's edge), which is what blending them gives.
+    for (int y = src.y; y < src.y + src.h;) {
+      const uint8_t kind = entry.rows[static_cast<size_t>(y)];
+      int end = y + 1;
+      while (end < src.y + src.h && entry.rows[static_cast<size_t>(end)] == kind) ++end;
+      if (kind != kRowClear) {
+        SDL_SetTextureBlendMode(t, kind == kRowOpaque ? SDL_BLENDMODE_NONE : SDL_BLENDMODE_BLEND);
+        const SDL_Rect part{src.x, y, src.w, end - y};
+        const SDL_FRect at{d.x, d.y + static_cast<float>(y - src.y), d.w, static_cast<float>(end - y)};
+        SDL_RenderCopyF(renderer_, t, &part, &at);
+      }
+      y = end;
+    }
+    SDL_SetTextureBlendMode(t, SDL_BLENDMODE_BLEND);
+    return;
+  }
   // Ours turns counter-clockwise on screen, SDL's clockwise.
   if (rotationDegrees == 0 && flip == 0)
     SDL_RenderCopyF(renderer_, t, &s, &d);

@@ -106,6 +106,8 @@ class SdlRenderDevice : public RenderDevice {
     uint64_t updatedFrame = 0;  // the frame of the last upload after its creation
     int scaledCopies = 0;
     uint64_t contents = 0;  // a render texture's: bumped each time it becomes the target
+    bool markedOpaque = false;
+    std::vector<uint8_t> rows{};  // software: each row's kind, when they differ (kRowClear, ...)
     int page = -1;          // its atlas page, or -1 for a texture of its own
     int ax = 0, ay = 0;     // where its first texel sits on the page
     bool opaque = false;    // on a page: drawn without blending, as a texture of its own would be
@@ -148,6 +150,10 @@ class SdlRenderDevice : public RenderDevice {
     bool opaque = false;
   };
   static constexpr uint32_t kNoTint = 0xFFFFFFFFu;
+  static constexpr uint8_t kRowClear = 0, kRowMixed = 1, kRowOpaque = 2;
+  static constexpr int kSortedRowsMin = 64;  // smaller pictures are drawn whole
+  // Notes which rows of an upload are clear, opaque or mixed (software renderers only).
+  void SortRows(Entry& entry, const uint8_t* rgba);
   // The copy of the key's source rectangle of `entry` at its size with its flip and tint applied,
   // made now when missing (drawn again when a render texture's contents moved on); none when it
   // cannot be made.
@@ -174,6 +180,7 @@ class SdlRenderDevice : public RenderDevice {
   TextureId nextId_ = 1;
   TextureId target_ = 0;
   bool scaledCopies_ = false;
+  bool software_ = false;
   std::unordered_map<ScaledKey, Scaled, ScaledKeyHash> scaled_;
   std::unordered_map<ScaledKey, uint64_t, ScaledKeyHash> seen_;  // the frame each was first seen
   static constexpr size_t kSeenLimit = 4096;

@@ -173,6 +173,37 @@ TEST(SdlDeviceTest, CopiesDrawOnlyWhatShowsOfThem) {
   }
 }
 
+// A picture drawn at its own size with rows that are clear, opaque or mixed (a chunk of the map at
+// a cave's edge): leaving the clear rows out and copying the opaque ones gives the very pixels
+// blending the whole of it does, tinted, cut by the edge or a clip too.
+TEST(SdlDeviceTest, RowsThatAreClearOrOpaqueDrawAsBlendingGives) {
+  std::vector<uint8_t> out[2];
+  for (int split = 0; split < 2; ++split) {
+    auto device = SdlRenderDevice::CreateOffscreen(160, 120);
+    ASSERT_TRUE(device);
+    device->SetScaledCopies(split == 1);
+    std::vector<uint8_t> pixels = Picture(64, 64, 9);
+    for (int y = 0; y < 64; ++y)
+      for (int x = 0; x < 64; ++x) {
+        uint8_t& a = pixels[(static_cast<size_t>(y) * 64 + x) * 4 + 3];
+        a = y < 10 || (y >= 40 && y < 44) ? 0 : y < 30 ? 255 : a;  // clear, opaque, then mixed rows
+      }
+    TextureId texture = device->CreateTexture(64, 64, pixels.data());
+    device->Clear({0.2f, 0.3f, 0.4f, 1});
+    device->DrawTexture(texture, {0, 0, 64, 64}, {40, 40}, {64, 64}, 0, false, false, Color::White());
+    device->DrawTexture(texture, {0, 5, 64, 50}, {90, 60}, {64, 50}, 0, false, false, {0.4f, 1, 0.7f, 1});
+    device->DrawTexture(texture, {0, 0, 64, 64}, {10, 100}, {64, 64}, 0, false, false, Color::White());
+    device->SetClip(PixelRect{100, 20, 50, 30});
+    device->DrawTexture(texture, {0, 0, 64, 64}, {130, 40}, {64, 64}, 0, false, false, Color::White());
+    device->SetClip(std::nullopt);
+    int w = 0, h = 0;
+    ASSERT_TRUE(device->ReadPixels(out[split], w, h));
+  }
+  const Difference d = Compare(out[0], out[1]);
+  EXPECT_EQ(d.colour, 0);
+  EXPECT_EQ(d.alpha, 0);
+}
+
 // A render texture shown smaller (the map on the HUD) is drawn into every frame: what shows is what
 // it holds in that frame, with copies as without.
 TEST(SdlDeviceTest, ACopyOfARenderTextureFollowsWhatIsDrawnIntoIt) {
