@@ -4,6 +4,7 @@
 
 #include "engine/render/Screen.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiRoles.hpp"
 
 namespace engine {
 
@@ -11,14 +12,14 @@ void Canvas::Awake() { rectTransform(); }
 
 bool Canvas::isRootCanvas() const {
   for (Transform* t = transform().parent(); t; t = t->parent())
-    if (t->gameObject().GetComponent<Canvas>()) return false;
+    if (UiRoles::First<Canvas>(t->gameObject(), UiRoles::kCanvas)) return false;
   return true;
 }
 
 Canvas* Canvas::rootCanvas() const {
   Canvas* found = const_cast<Canvas*>(this);
   for (Transform* t = transform().parent(); t; t = t->parent())
-    if (auto* c = t->gameObject().GetComponent<Canvas>()) found = c;
+    if (auto* c = UiRoles::First<Canvas>(t->gameObject(), UiRoles::kCanvas)) found = c;
   return found;
 }
 

@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "engine/ui/UiRoles.hpp"
+
 namespace engine {
 
 namespace {
@@ -9,10 +11,12 @@ template <class Fn>
 void ForEachGroup(const GameObject& object, Fn fn) {
   for (const Transform* t = &object.transform(); t; t = t->parent()) {
     bool stop = false;
-    for (auto* g : t->gameObject().GetComponents<CanvasGroup>()) {
-      if (!g->isActiveAndEnabled()) continue;
-      fn(*g);
-      stop = stop || g->ignoreParentGroups;
+    for (const auto& c : t->gameObject().components()) {
+      if (c->destroyRequested() || !(UiRoles::Of(*c) & UiRoles::kCanvasGroup)) continue;
+      const auto& g = static_cast<const CanvasGroup&>(*c);
+      if (!g.isActiveAndEnabled()) continue;
+      fn(g);
+      stop = stop || g.ignoreParentGroups;
     }
     if (stop) return;
   }

@@ -8,40 +8,76 @@
 #include "engine/ui/Mask.hpp"
 #include "engine/ui/RectMask2D.hpp"
 #include "engine/ui/RectTransform.hpp"
+#include "engine/ui/UiRoles.hpp"
 
 namespace engine {
 
 namespace {
 
-float OwnGroupAlpha(const GameObject& go, float inherited) {
-  float a = inherited;
-  for (auto* g : go.GetComponents<CanvasGroup>()) {
-    if (!g->enabled()) continue;
-    if (g->ignoreParentGroups) a = 1;
-    a *= std::clamp(g->alpha, 0.0f, 1.0f);
-  }
-  return a;
+// Children of the objects being walked, deepest last: handlers may re-parent children while they
+// are walked, so each object's list is copied, here instead of into a vector per object.
+std::vector<Transform*>& ChildStack() {
+  static std::vector<Transform*> stack;
+  return stack;
+}
+
+std::vector<Graphic*>& GraphicStack() {
+  static std::vector<Graphic*> stack;
+  return stack;
 }
 
 void Visit(GameObject& go, float alpha, const CanvasWalk::Visitor& v, bool isLayerRoot) {
   if (!go.activeSelf() || go.IsDestroyed()) return;
-  if (!isLayerRoot)
-    if (auto* c = go.GetComponent<Canvas>()) {
-      if (!c->enabled() || c->overrideSorting) return;  // hidden, or drawn as its own layer
+  // One look at each component answers what the walk asks of the object: the first canvas (a
+  // nested one ends the walk here), its groups, its first mask of each kind, its graphics.
+  const auto& components = go.components();
+  uint32_t seen = 0;
+  for (const auto& owned : components) {
+    const Component& c = *owned;
+    if (c.destroyRequested()) continue;
+    const uint32_t roles = UiRoles::Of(c);
+    if (!isLayerRoot && (roles & UiRoles::kCanvas) && !(seen & UiRoles::kCanvas)) {
+      const auto& canvas = static_cast<const Canvas&>(c);
+      if (!canvas.enabled() || canvas.overrideSorting) return;  // hidden, or drawn as its own layer
     }
-  alpha = OwnGroupAlpha(go, alpha);
-  bool clips = false, showOwn = true;
-  if (auto* m = go.GetComponent<Mask>(); m && m->enabled()) {
-    clips = true;
-    showOwn = m->showMaskGraphic;
+    seen |= roles;
   }
-  if (auto* m = go.GetComponent<RectMask2D>(); m && m->enabled()) clips = true;
-  for (auto* g : go.GetComponents<Graphic>())
-    if (g->enabled() && v.graphic) v.graphic(*g, alpha, showOwn);
+  if (seen & UiRoles::kCanvasGroup)
+    for (const auto& owned : components) {
+      if (owned->destroyRequested() || !(UiRoles::Of(*owned) & UiRoles::kCanvasGroup)) continue;
+      const auto& g = static_cast<const CanvasGroup&>(*owned);
+      if (!g.enabled()) continue;
+      if (g.ignoreParentGroups) alpha = 1;
+      alpha *= std::clamp(g.alpha, 0.0f, 1.0f);
+    }
+  bool clips = false, showOwn = true;
+  if (seen & UiRoles::kMask)
+    if (auto* m = UiRoles::First<Mask>(go, UiRoles::kMask); m && m->enabled()) {
+      clips = true;
+      showOwn = m->showMaskGraphic;
+    }
+  if (seen & UiRoles::kRectMask2D)
+    if (auto* m = UiRoles::First<RectMask2D>(go, UiRoles::kRectMask2D); m && m->enabled()) clips = true;
+  if (seen & UiRoles::kGraphic) {
+    // The graphics as they are now: what a handler adds or removes counts from the next walk.
+    std::vector<Graphic*>& graphics = GraphicStack();
+    const size_t from = graphics.size();
+    for (const auto& owned : components)
+      if (!owned->destroyRequested() && (UiRoles::Of(*owned) & UiRoles::kGraphic))
+        graphics.push_back(static_cast<Graphic*>(owned.get()));
+    const size_t to = graphics.size();
+    for (size_t i = from; i < to; ++i)
+      if (graphics[i]->enabled() && v.graphic) v.graphic(*graphics[i], alpha, showOwn);
+    graphics.resize(from);
+  }
   if (clips && v.pushClip) v.pushClip(RectTransform::Of(go).ScreenRect());
-  // Children may be re-parented by handlers; walk a copy.
-  std::vector<Transform*> children = go.transform().children();
-  for (Transform* child : children) Visit(child->gameObject(), alpha, v, false);
+  std::vector<Transform*>& stack = ChildStack();
+  const size_t first = stack.size();
+  const std::vector<Transform*>& children = go.transform().children();
+  stack.insert(stack.end(), children.begin(), children.end());
+  const size_t end = stack.size();
+  for (size_t i = first; i < end; ++i) Visit(stack[i]->gameObject(), alpha, v, false);
+  stack.resize(first);
   if (clips && v.popClip) v.popClip();
 }
 

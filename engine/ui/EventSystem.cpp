@@ -9,6 +9,7 @@
 #include "engine/ui/CanvasWalk.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/PointerHandlers.hpp"
+#include "engine/ui/RectTransform.hpp"
 
 namespace engine {
 
@@ -79,6 +80,7 @@ std::vector<GameObject*> EventSystem::RaycastAll(Vector2 point) const {
   std::vector<GameObject*> hits;
   const World* world = world_ ? world_ : World::Current();
   if (!world) return hits;
+  RectTransform::FrozenScope frozen;  // finding the hits moves nothing
   std::vector<bool> insideClips;  // the point is inside every mask so far
   CanvasWalk::Visitor v;
   v.pushClip = [&](const Rect& r) {

@@ -3,20 +3,39 @@
 #include "engine/core/World.hpp"
 #include "engine/render/Screen.hpp"
 #include "engine/ui/Canvas.hpp"
+#include "engine/ui/UiRoles.hpp"
 
 namespace engine {
 
 namespace {
 Vector2 Mul(Vector2 a, Vector2 b) { return {a.x * b.x, a.y * b.y}; }
 Vector2 ScreenSize() { return {static_cast<float>(Screen::width()), static_cast<float>(Screen::height())}; }
+const Canvas* CanvasOf(const GameObject& go) { return UiRoles::First<Canvas>(go, UiRoles::kCanvas); }
 bool IsRootCanvasObject(const GameObject& go) {
-  const Canvas* c = go.GetComponent<Canvas>();
+  const Canvas* c = CanvasOf(go);
   return c && c->isRootCanvas();
 }
 }  // namespace
 
+RectTransform::FrozenScope::FrozenScope() : outermost_(frozenEpoch_ == 0) {
+  if (outermost_) frozenEpoch_ = ++lastEpoch_;
+}
+
+RectTransform::FrozenScope::~FrozenScope() {
+  if (outermost_) frozenEpoch_ = 0;
+}
+
+RectTransform::Memo* RectTransform::FrozenMemo() const {
+  if (frozenEpoch_ == 0) return nullptr;
+  if (memo_.epoch != frozenEpoch_) {
+    memo_.epoch = frozenEpoch_;
+    memo_.hasRect = memo_.hasMapping = false;
+  }
+  return &memo_;
+}
+
 RectTransform& RectTransform::Of(GameObject& object) {
-  if (auto* rt = object.GetComponent<RectTransform>()) return *rt;
+  if (auto* rt = UiRoles::First<RectTransform>(object, UiRoles::kRectTransform)) return *rt;
   return *object.AddComponent<RectTransform>();
 }
 
@@ -28,13 +47,13 @@ RectTransform* RectTransform::Create(World& world, std::string name, Transform* 
 RectTransform* RectTransform::parentRect() const {
   if (IsRootCanvasObject(gameObject())) return nullptr;
   Transform* p = transform().parent();
-  return p ? p->gameObject().GetComponent<RectTransform>() : nullptr;
+  return p ? UiRoles::First<RectTransform>(p->gameObject(), UiRoles::kRectTransform) : nullptr;
 }
 
 Canvas* RectTransform::rootCanvas() const {
   Canvas* found = nullptr;
   for (Transform* t = &transform(); t; t = t->parent())
-    if (auto* c = t->gameObject().GetComponent<Canvas>()) found = c;
+    if (auto* c = UiRoles::First<Canvas>(t->gameObject(), UiRoles::kCanvas)) found = c;
   return found;
 }
 
@@ -44,9 +63,19 @@ Vector2 RectTransform::ParentSize() const {
 }
 
 Rect RectTransform::rect() const {
+  Memo* memo = FrozenMemo();
+  if (!memo) return WorkOutRect();
+  if (!memo->hasRect) {
+    memo->rect = WorkOutRect();
+    memo->hasRect = true;
+  }
+  return memo->rect;
+}
+
+Rect RectTransform::WorkOutRect() const {
   Vector2 size;
   if (IsRootCanvasObject(gameObject())) {
-    float s = gameObject().GetComponent<Canvas>()->scaleFactor();
+    float s = CanvasOf(gameObject())->scaleFactor();
     size = ScreenSize() / (s > 0 ? s : 1);
   } else {
     size = Mul(ParentSize(), anchorMax - anchorMin) + sizeDelta;
@@ -55,8 +84,18 @@ Rect RectTransform::rect() const {
 }
 
 RectTransform::Mapping RectTransform::LocalToCanvasPixels() const {
+  Memo* memo = FrozenMemo();
+  if (!memo) return WorkOutMapping();
+  if (!memo->hasMapping) {
+    memo->mapping = WorkOutMapping();
+    memo->hasMapping = true;
+  }
+  return memo->mapping;
+}
+
+RectTransform::Mapping RectTransform::WorkOutMapping() const {
   if (IsRootCanvasObject(gameObject())) {
-    float s = gameObject().GetComponent<Canvas>()->scaleFactor();
+    float s = CanvasOf(gameObject())->scaleFactor();
     return {Mul(ScreenSize(), pivot), {s, s}};
   }
   Rect pr{0, 0, ScreenSize().x, ScreenSize().y};

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "engine/core/Math.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/ui/UiBehaviour.hpp"
 
 namespace engine {
@@ -75,13 +76,50 @@ class RectTransform : public UiBehaviour {
 
   std::unique_ptr<UiBehaviour> Clone() const override { return std::make_unique<RectTransform>(*this); }
 
+  // While one is open nothing may move the UI (it is drawn, or a pointer's hits are found): each
+  // object's rectangle and mapping are then worked out once, not again for every descendant and
+  // every call. Opening one inside another does nothing more.
+  class FrozenScope {
+   public:
+    FrozenScope();
+    ~FrozenScope();
+    FrozenScope(const FrozenScope&) = delete;
+    FrozenScope& operator=(const FrozenScope&) = delete;
+
+   private:
+    bool outermost_;
+  };
+
+  static void Reset() { frozenEpoch_ = 0; }
+  static inline const StaticState resetsWith_{&Reset};
+
  private:
   struct Mapping {  // local -> screen pixels with y up
     Vector2 offset;
     Vector2 scale{1, 1};
   };
+  // What a frozen scope worked out; a copy starts empty.
+  struct Memo {
+    Memo() = default;
+    Memo(const Memo&) {}
+    Memo& operator=(const Memo&) {
+      epoch = 0;
+      return *this;
+    }
+    uint64_t epoch = 0;
+    bool hasRect = false, hasMapping = false;
+    Rect rect;
+    Mapping mapping;
+  };
+  Memo* FrozenMemo() const;
+  Rect WorkOutRect() const;
   Mapping LocalToCanvasPixels() const;
+  Mapping WorkOutMapping() const;
   Vector2 ParentSize() const;
+
+  mutable Memo memo_;
+  static inline uint64_t frozenEpoch_ = 0;  // the open scope's, 0 when none is open
+  static inline uint64_t lastEpoch_ = 0;    // never reused, so a memo of an earlier scope is never taken
 };
 
 }  // namespace engine

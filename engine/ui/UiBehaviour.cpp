@@ -4,6 +4,11 @@
 
 namespace engine {
 
-RectTransform& UiBehaviour::rectTransform() const { return RectTransform::Of(gameObject()); }
+RectTransform& UiBehaviour::rectTransform() const {
+  if (RectTransform* r = rect_.Get(); r && !r->destroyRequested()) return *r;
+  RectTransform& found = RectTransform::Of(gameObject());
+  rect_ = &found;
+  return found;
+}
 
 }  // namespace engine

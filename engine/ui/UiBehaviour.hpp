@@ -23,6 +23,10 @@ class UiBehaviour : public Component {
 
   // The object's rect transform, added when missing.
   RectTransform& rectTransform() const;
+
+ private:
+  // The one last found: the first of the object's that is not being destroyed stays the first.
+  mutable Ref<RectTransform> rect_;
 };
 
 }  // namespace engine

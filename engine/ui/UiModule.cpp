@@ -10,6 +10,7 @@
 #include "engine/ui/FloatingText.hpp"
 #include "engine/ui/Graphic.hpp"
 #include "engine/ui/LayoutRebuilder.hpp"
+#include "engine/ui/RectTransform.hpp"
 #include "engine/ui/UiDrawContext.hpp"
 
 namespace engine {
@@ -47,6 +48,7 @@ void UiModule::OnRender(World& world) {
 void UiModule::Draw(World& world, RenderDevice& device) {
   world_ = &world;
   LayoutRebuilder::RebuildAll(world);
+  RectTransform::FrozenScope frozen;  // drawing moves nothing
   UiDrawContext context(device);
   context.time = world.time().time;
   context.unscaledTime = world.time().unscaledTime;
