@@ -329,7 +329,12 @@ void SdlRenderDevice::FillRect(Rect rect, Color color) {
   }
   SDL_SetRenderDrawColor(renderer_, Byte(color.r), Byte(color.g), Byte(color.b), Byte(color.a));
   SDL_FRect r{rect.x, rect.y, rect.width, rect.height};
+  // An opaque fill blended is the fill itself, and the software renderer's plain fill skips its
+  // blend per pixel (the UI's bars and panels).
+  const bool plain = software_ && Byte(color.a) == 255;
+  if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_NONE);
   SDL_RenderFillRectF(renderer_, &r);
+  if (plain) SDL_SetRenderDrawBlendMode(renderer_, SDL_BLENDMODE_BLEND);
   Count(1, static_cast<double>(r.w) * r.h);
 }
 

@@ -314,4 +314,33 @@ TEST(SdlDeviceTest, ACopyFollowsItsTexturesChangesAndGoesWithIt) {
   EXPECT_EQ(device->ScaledCopyBytes(), 0u);
 }
 
+// An opaque fill covers what was there with exactly its colour; a translucent one still blends.
+TEST(SdlDeviceTest, OpaqueFillsCoverAndTranslucentOnesBlend) {
+  auto device = SdlRenderDevice::CreateOffscreen(64, 32);
+  ASSERT_TRUE(device);
+  const std::vector<uint8_t> pixels = Picture(24, 16, 7);
+  TextureId texture = device->CreateTexture(24, 16, pixels.data());
+  device->Clear({0.2f, 0.3f, 0.4f, 1});
+  device->DrawTexture(texture, {0, 0, 24, 16}, {32, 16}, {64, 32}, 0, false, false, Color::White());
+  std::vector<uint8_t> under, px;
+  int w = 0, h = 0;
+  ASSERT_TRUE(device->ReadPixels(under, w, h));
+  device->FillRect({0, 0, 32, 32}, {1, 0.5f, 0, 1});
+  device->FillRect({32, 0, 32, 32}, {0, 0, 1, 0.5f});
+  ASSERT_TRUE(device->ReadPixels(px, w, h));
+  int covered = 0, blended = 0;
+  for (int y = 0; y < 32; ++y)
+    for (int x = 0; x < 64; ++x) {
+      const size_t i = (static_cast<size_t>(y) * 64 + x) * 4;
+      if (x < 32) {
+        covered += px[i] == 255 && px[i + 1] == 128 && px[i + 2] == 0 && px[i + 3] == 255;
+      } else {
+        const int blue = (255 * 128 + under[i + 2] * 127) / 255;
+        blended += std::abs(px[i + 2] - blue) <= 1 && std::abs(px[i] - under[i] * 127 / 255) <= 1;
+      }
+    }
+  EXPECT_EQ(covered, 32 * 32);
+  EXPECT_EQ(blended, 32 * 32) << "half of the blue over what was drawn";
+}
+
 }  // namespace
