@@ -34,13 +34,16 @@ void Pathfinding::Prepare() {
   firstBand_ = 0;
 }
 
-uint32_t Pathfinding::BandOf(OpenKey key) { return static_cast<uint32_t>(key >> (96 + kBandShift)); }
+uint32_t Pathfinding::BandOf(OpenKey key) const {
+  const float scaled = std::bit_cast<float>(static_cast<uint32_t>(key >> 96)) * bandScale_;
+  return scaled < 4.0e9f ? static_cast<uint32_t>(scaled) : 4000000000u;
+}
 
 // Keys in the current band or below it (a rounded F can dip under the band of the node it came
 // from) go on the heap; later bands wait in their buckets, unordered.
 [[gnu::always_inline]] inline void Pathfinding::Open(OpenKey key) {
   const uint32_t band = BandOf(key);
-  const size_t rel = band <= firstBand_ + current_ ? current_ : std::min<size_t>(band - firstBand_, kMaxBuckets - 1);
+  const size_t rel = band <= size_t{firstBand_} + current_ ? current_ : std::min<size_t>(band - firstBand_, kMaxBuckets - 1);
   if (rel == current_) {
     PushOpen(key);
     return;
@@ -137,6 +140,7 @@ std::optional<std::vector<Node*>> Pathfinding::FindPath(engine::Vector2 startPos
   if (!grid->MayConnect(*start, *goal)) return std::nullopt;
 
   Prepare();
+  bandScale_ = kBandsPerNode / grid->nodeDiameter;
   float stepCost[8] = {};
   bool uniform = true;
   for (int k = 0; k < 8; ++k) uniform = uniform && grid->UniformStepCost(kStepX[k], kStepY[k], stepCost[k]);
@@ -204,8 +208,9 @@ std::optional<std::vector<Node*>> Pathfinding::Search(Node& startNode, Node& goa
 
   // A goal the search cannot reach is known only once it has visited every node it can reach,
   // which may be most of the grid; a flood from the goal's side learns it after visiting that
-  // side, which is often small (a ring of characters round the hero). It gets a head start and
-  // then a node for every kFloodEvery the search closes, so it costs the search little.
+  // side, which is often small (a ring of characters round the hero). It gets a head start (until
+  // it has found kFloodHeadStart nodes) and then looks round a node for every kFloodEvery the
+  // search closes, so it costs the search little.
   bool flooding = start != goal;
   uint32_t untilFlood = 0;
   if (flooding) {
@@ -213,7 +218,7 @@ std::optional<std::vector<Node*>> Pathfinding::Search(Node& startNode, Node& goa
     floodNext_ = 0;
     flood_.push_back(goalIndex);
     cells[goalIndex].stamp = 4 * generation_;
-    for (size_t step = 0; step < kFloodHeadStart && flooding; ++step) {
+    while (flooding && flood_.size() < kFloodHeadStart) {
       const GoalSide side = FloodStep();
       if (side == GoalSide::kShutIn) return std::nullopt;
       flooding = side == GoalSide::kOpen;

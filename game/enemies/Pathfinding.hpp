@@ -43,14 +43,15 @@ class Pathfinding {
   static uint32_t IndexOf(OpenKey key) { return static_cast<uint32_t>(key); }
   void PushOpen(OpenKey key);
   OpenKey PopOpen();
-  // The open list in bands of F (the top 19 bits of F's pattern, so a band is 1/1024 to 1/2048
-  // of F wide): only the lowest band that holds keys is a heap, the later ones are plain lists
-  // made a heap when their turn comes. Every key of a later band is larger than every key of an
-  // earlier one, so the pops come in the one big heap's order, from a heap that stays small (a
-  // search that explores widely spreads its thousands of keys over hundreds of bands).
-  static constexpr int kBandShift = 13;
+  // The open list in bands of F (an eighth of a node's width each): only the lowest band that
+  // holds keys is a heap, the later ones are plain lists made a heap when their turn comes. Every
+  // key of a later band is larger than every key of an earlier one, so the pops come in the one
+  // big heap's order, from a heap that stays small (a search that explores widely spreads its
+  // thousands of keys over hundreds of bands).
+  static constexpr float kBandsPerNode = 8;
   static constexpr size_t kMaxBuckets = 4096;
-  static uint32_t BandOf(OpenKey key);
+  float bandScale_ = 1;
+  uint32_t BandOf(OpenKey key) const;
   void Open(OpenKey key);
   bool NextBand();
   std::vector<std::vector<OpenKey>> buckets_;  // per band from firstBand_ on; the last takes every later band
