@@ -90,6 +90,7 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 }
 
 void Collider2D::OnEnable() {
+  ++switchedOn_;
   if (auto* m = world().GetModule<PhysicsModule>()) m->Register(*this);
 }
 

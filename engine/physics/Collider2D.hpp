@@ -55,6 +55,11 @@ class Collider2D : public Component {
   // The collider's convex pieces in its object's local space.
   std::vector<Shape> LocalShapes() const;
 
+  // How many times a collider was switched on (made on an active object, enabled, or its object
+  // activated), in any world: a list of colliders kept from frame to frame knows by it when one may
+  // have joined.
+  static uint64_t SwitchedOnCount() { return switchedOn_; }
+
  protected:
   virtual void BuildShapes(std::vector<Shape>& out) const = 0;
   // For shapes made from data the collider cannot watch (a tilemap): set pollsShapeSource in the
@@ -70,6 +75,7 @@ class Collider2D : public Component {
  private:
   friend class PhysicsModule;
 
+  static inline uint64_t switchedOn_ = 0;
   PhysicsModule* module_ = nullptr;  // set while registered
   uint64_t serial_ = 0;
   uint64_t registeredAt_ = 0;  // the module keeps its list in this order

@@ -36,9 +36,51 @@ EnemyCrowd* EnemyCrowd::Of(engine::World& world, int layerMask) {
 }
 
 EnemyCrowd* EnemyCrowd::UpToDate(engine::World& world, int layerMask) {
-  if (!built_ || mask_ != layerMask || frame_ != world.time().frameCount || madeEnemiesAtBuild_ != madeEnemies_)
+  if (!built_ || mask_ != layerMask || madeEnemiesAtBuild_ != madeEnemies_) {
     Rebuild(world, layerMask);
+  } else if (frame_ != world.time().frameCount) {
+    // A collider switched on since may be one of an enemy's; the rest only needs a look.
+    if (switchedOnAtBuild_ != engine::Collider2D::SwitchedOnCount() || !StillListsTheSame()) {
+      Rebuild(world, layerMask);
+    } else {
+      frame_ = world.time().frameCount;
+      Measure();
+    }
+  }
   return this;
+}
+
+void EnemyCrowd::OnObjectDestroyed(engine::World&, engine::GameObject& object) {
+  if (built_ && (ownerOf_.count(&object) != 0 || colliderObjects_.count(&object) != 0)) Clear();
+}
+
+bool EnemyCrowd::StillListsTheSame() const {
+  for (const auto& ref : memberRefs_)
+    if (const MobController* mob = ref.Get(); !mob || mob->destroyRequested()) return false;
+  for (const auto& ref : colliderRefs_)
+    if (const engine::Collider2D* c = ref.Get(); !c || c->destroyRequested()) return false;
+  // A collider on another object than its enemy's still has that enemy above it and no other
+  // enemy on the way.
+  for (const Member& member : members_)
+    for (size_t i = member.firstCollider; i < member.endCollider; ++i) {
+      const engine::Transform* t = &colliders_[i]->transform();
+      if (t == member.transform) continue;
+      for (; t && t != member.transform; t = t->parent())
+        if (ownerOf_.count(&t->gameObject()) != 0) return false;
+      if (!t) return false;
+    }
+  return true;
+}
+
+void EnemyCrowd::Measure() {
+  maxReach_ = 0;
+  for (Member& member : members_) {
+    const engine::Vector2 centre = member.transform->position().xy();
+    member.centre = centre;
+    member.centreVersion = member.transform->Version();
+    for (size_t i = member.firstCollider; i < member.endCollider; ++i)
+      maxReach_ = std::max(maxReach_, ReachFrom(*colliders_[i], centre));
+  }
 }
 
 bool EnemyCrowd::Accepts(const engine::Collider2D& c) const {
@@ -55,6 +97,10 @@ bool EnemyCrowd::StillSeen(const Member& member) const {
 void EnemyCrowd::Clear() {
   members_.clear();
   colliders_.clear();
+  memberRefs_.clear();
+  colliderRefs_.clear();
+  colliderObjects_.clear();
+  ownerOf_.clear();
   maxReach_ = 0;
   built_ = false;
 }
@@ -64,6 +110,7 @@ void EnemyCrowd::Rebuild(engine::World& world, int layerMask) {
   mask_ = layerMask;
   frame_ = world.time().frameCount;
   madeEnemiesAtBuild_ = madeEnemies_;
+  switchedOnAtBuild_ = engine::Collider2D::SwitchedOnCount();
   built_ = true;
   // Which objects carry an enemy, so a collider finds its enemy by walking up its objects (the
   // nearest object with one, as GetComponentInParent would) instead of casting every component on
@@ -86,19 +133,18 @@ void EnemyCrowd::Rebuild(engine::World& world, int layerMask) {
   }
   std::stable_sort(found_.begin(), found_.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
   colliders_.reserve(found_.size());
+  colliderRefs_.reserve(found_.size());
   for (size_t i = 0; i < found_.size(); ++i) {
     Member& member = members_[found_[i].first];
     if (i == 0 || found_[i - 1].first != found_[i].first) member.firstCollider = i;
     colliders_.push_back(found_[i].second);
+    colliderRefs_.emplace_back(found_[i].second);
+    colliderObjects_.insert(&found_[i].second->gameObject());
     member.endCollider = i + 1;
   }
-  for (Member& member : members_) {
-    const engine::Vector2 centre = member.transform->position().xy();
-    member.centre = centre;
-    member.centreVersion = member.transform->Version();
-    for (size_t i = member.firstCollider; i < member.endCollider; ++i)
-      maxReach_ = std::max(maxReach_, ReachFrom(*colliders_[i], centre));
-  }
+  memberRefs_.reserve(members_.size());
+  for (const Member& member : members_) memberRefs_.emplace_back(member.mob);
+  Measure();
 }
 
 }  // namespace game

@@ -1,9 +1,9 @@
 #pragma once
-// The enemies that one enemy's separation step can push away from, gathered once per frame.
+// The enemies that one enemy's separation step can push away from, kept from frame to frame.
 //
 // Separation used to ask physics for the colliders around each enemy, every frame, and every such
 // query first brought the physics world up to date with whatever had moved since the previous
-// one (the enemy before it had just moved). The crowd instead lists, once per frame, every enemy
+// one (the enemy before it had just moved). The crowd instead lists every enemy
 // with a collider such a query would report (its layer in the mask, enabled, on an active object;
 // a collider on a child stands for the enemy it belongs to), in the order the query reported them.
 // Each step then measures the live positions itself, so enemies that moved earlier in the frame are
@@ -17,16 +17,21 @@
 // Every collider of every enemy is listed, switched off or not and on whatever layer, and each step
 // asks whether a query would report it now, so colliders switched on or off and layers changed
 // during the frame count as they would for a query. The list lives in the world (as a module) and
-// is rebuilt in the first step of each frame that asks, and again once an enemy was made since (so
-// shots and effects made in the frame do not rebuild it); it is emptied when an object is removed
-// and at the frame's end, so it never holds an object past the frame it was read in.
+// is kept from frame to frame: it is made again once an enemy was made since, and, at a frame's
+// first step, when a collider was switched on anywhere since it was made (it may be a new
+// enemy collider) or a listed enemy or collider was removed or no longer belongs to its enemy. The
+// removal of any object it lists (an enemy, or an object holding a listed collider) empties it at
+// once, so it never holds an object past its removal; shots and effects coming and going leave it
+// be. The farthest reach is measured again at each frame's first step.
 #include <cstddef>
 #include <cstdint>
 #include <unordered_map>
+#include <unordered_set>
 #include <utility>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/Ref.hpp"
 #include "engine/core/World.hpp"
 
 namespace engine {
@@ -76,15 +81,19 @@ class EnemyCrowd : public engine::WorldModule {
   // off or moved to another layer during the frame).
   bool StillSeen(const Member& member) const;
 
-  // Counts made enemies, so a frame's list notices one made after it was built.
+  // Counts made enemies, so the list notices one made after it was made.
   static void NoteEnemyMade() { ++madeEnemies_; }
 
-  void OnEndFrame(engine::World&) override { Clear(); }
-  void OnObjectDestroyed(engine::World&, engine::GameObject&) override { Clear(); }
+  void OnObjectDestroyed(engine::World&, engine::GameObject& object) override;
 
  private:
   void Rebuild(engine::World& world, int layerMask);
   void Clear();
+  // At a frame's first step: whether every listed enemy and collider is still there and each
+  // collider still belongs to its enemy.
+  bool StillListsTheSame() const;
+  // The centres and the farthest reach, as of now.
+  void Measure();
   // Whether a query on the mask reports the collider now.
   bool Accepts(const engine::Collider2D& collider) const;
 
@@ -97,11 +106,16 @@ class EnemyCrowd : public engine::WorldModule {
   // Mutable for the centres CentreOf remembers.
   mutable std::vector<Member> members_;
   std::vector<const engine::Collider2D*> colliders_;
+  // The same as handles, which tell at a later frame whether they are still there.
+  std::vector<engine::Ref<MobController>> memberRefs_;
+  std::vector<engine::Ref<const engine::Collider2D>> colliderRefs_;
+  std::unordered_set<const engine::GameObject*> colliderObjects_;
   float maxReach_ = 0;
   bool built_ = false;
   int mask_ = 0;
   uint64_t frame_ = 0;
   uint64_t madeEnemiesAtBuild_ = 0;
+  uint64_t switchedOnAtBuild_ = 0;
   // Kept between rebuilds so a rebuild reuses their storage.
   std::unordered_map<const engine::GameObject*, Owner> ownerOf_;
   std::vector<std::pair<size_t, const engine::Collider2D*>> found_;

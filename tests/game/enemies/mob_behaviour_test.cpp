@@ -299,10 +299,14 @@ Vector2 QueriedSeparation(const MobController& mob, float dt) {
 }
 
 TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) {
-  enum class Odd { None, ColliderOff, ChildCollider, GrandchildCollider, FarCollider, OtherLayer };
+  enum class Odd {
+    None, ColliderOff, ChildCollider, GrandchildCollider, FarCollider, OtherLayer, RemoveCollider, ChildMovedAway
+  };
+  // `odd` is set up before the first frame; `later` halfway through, while the crowd list is kept.
   struct Case {
     const char* what;
     Odd odd;
+    Odd later = Odd::None;
   } cases[] = {
       {"a plain crowd", Odd::None},
       {"an enemy whose collider is off is pushed but pushes no one", Odd::ColliderOff},
@@ -310,6 +314,9 @@ TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) 
       {"a collider two objects down stands for its enemy", Odd::GrandchildCollider},
       {"a collider too far from its enemy's centre for any query to reach", Odd::FarCollider},
       {"an enemy on another layer", Odd::OtherLayer},
+      {"a child's collider made in a later frame", Odd::None, Odd::ChildCollider},
+      {"an enemy's collider removed in a later frame", Odd::None, Odd::RemoveCollider},
+      {"a child with a collider moved away from its enemy", Odd::ChildCollider, Odd::ChildMovedAway},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -331,32 +338,43 @@ TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) 
     mobs[7]->transform().SetPosition(mobs[6]->transform().position());
     MobController* odd = mobs[12];
     auto* own = odd->GetComponent<engine::CircleCollider2D>();
-    switch (c.odd) {
-      case Odd::None: break;
-      case Odd::ColliderOff: own->SetEnabled(false); break;
-      case Odd::ChildCollider: {
-        own->SetEnabled(false);
-        GameObject* part = world->CreateObject("Part", &odd->transform());
-        part->layer = Layer("Enemy");
-        part->transform().SetLocalPosition({0.1f, 0, 0});
-        part->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
-        break;
+    GameObject* part = nullptr;
+    auto apply = [&](Odd what) {
+      switch (what) {
+        case Odd::None: break;
+        case Odd::ColliderOff: own->SetEnabled(false); break;
+        case Odd::ChildCollider: {
+          own->SetEnabled(false);
+          part = world->CreateObject("Part", &odd->transform());
+          part->layer = Layer("Enemy");
+          part->transform().SetLocalPosition({0.1f, 0, 0});
+          part->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
+          break;
+        }
+        case Odd::GrandchildCollider: {
+          own->SetEnabled(false);
+          part = world->CreateObject("Part", &odd->transform());
+          part->transform().SetLocalPosition({0.05f, 0, 0});
+          GameObject* piece = world->CreateObject("Piece", &part->transform());
+          piece->layer = Layer("Enemy");
+          piece->transform().SetLocalPosition({0, 0.05f, 0});
+          piece->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
+          break;
+        }
+        case Odd::FarCollider: own->SetOffset({0, 2.0f}); break;
+        case Odd::OtherLayer: odd->gameObject().layer = Layer("Called"); break;
+        case Odd::RemoveCollider: world->Destroy(own); break;
+        case Odd::ChildMovedAway: part->transform().SetParent(nullptr); break;
       }
-      case Odd::GrandchildCollider: {
-        own->SetEnabled(false);
-        GameObject* part = world->CreateObject("Part", &odd->transform());
-        part->transform().SetLocalPosition({0.05f, 0, 0});
-        GameObject* piece = world->CreateObject("Piece", &part->transform());
-        piece->layer = Layer("Enemy");
-        piece->transform().SetLocalPosition({0, 0.05f, 0});
-        piece->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
-        break;
-      }
-      case Odd::FarCollider: own->SetOffset({0, 2.0f}); break;
-      case Odd::OtherLayer: odd->gameObject().layer = Layer("Called"); break;
-    }
+    };
+    apply(c.odd);
     Step(3);
     for (int frame = 0; frame < 20; ++frame) {
+      if (frame == 10) {
+        apply(c.later);
+        // A removal takes effect at the end of the frame.
+        if (c.later == Odd::RemoveCollider) Step();
+      }
       std::vector<Vector3> before;
       std::vector<float> timers;
       for (MobController* mob : mobs) {
