@@ -91,6 +91,7 @@ void Transform::SetParent(Transform* newParent, bool worldPositionStays) {
   if (parent_) std::erase(parent_->children_, this);
   parent_ = newParent;
   if (parent_) parent_->children_.push_back(this);
+  owner_.RefreshActiveInHierarchy();
   if (worldPositionStays) {
     SetPosition(worldPos);
     SetRotation(worldRot);
@@ -167,10 +168,6 @@ bool Transform::IsChildOf(const Transform* other) const {
 Component::~Component() = default;
 
 World& Component::world() const { return owner_->world(); }
-
-bool Component::isActiveAndEnabled() const {
-  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
-}
 
 void Component::SetEnabled(bool value) {
   if (enabled_ == value) return;
@@ -261,10 +258,12 @@ GameObject::GameObject(World& world, std::string n) : name(std::move(n)), world_
 
 GameObject::~GameObject() = default;
 
-bool GameObject::activeInHierarchy() const {
-  for (const Transform* t = &transform_; t; t = t->parent())
-    if (!t->gameObject().activeSelf_) return false;
-  return true;
+void GameObject::RefreshActiveInHierarchy() {
+  const Transform* parent = transform_.parent();
+  const bool now = activeSelf_ && (!parent || parent->gameObject().activeInHierarchy_);
+  if (now == activeInHierarchy_) return;
+  activeInHierarchy_ = now;
+  for (Transform* child : transform_.children()) child->gameObject().RefreshActiveInHierarchy();
 }
 
 bool GameObject::persistent() const {
@@ -275,6 +274,7 @@ void GameObject::SetActive(bool value) {
   if (activeSelf_ == value) return;
   bool was = activeInHierarchy();
   activeSelf_ = value;
+  RefreshActiveInHierarchy();
   PropagateActive(was);
 }
 

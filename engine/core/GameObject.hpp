@@ -191,7 +191,9 @@ class GameObject : public Trackable {
   int GetInstanceID() const { return id_; }
 
   bool activeSelf() const { return activeSelf_; }
-  bool activeInHierarchy() const;
+  // Kept up to date whenever this object's or an ancestor's active flag or parent changes, so the
+  // frame loop's checks of every component do not walk up the parents.
+  bool activeInHierarchy() const { return activeInHierarchy_; }
   void SetActive(bool value);
   bool CompareTag(std::string_view t) const { return tag == t; }
   // Destroy requested (it is removed at the end of the frame).
@@ -260,6 +262,9 @@ class GameObject : public Trackable {
   friend class Transform;
   void Attach(std::unique_ptr<Component> component);
   void PropagateActive(bool wasActive);
+  // Recomputes the cached flag from the active flags up the parents, for this object and, where
+  // it changed, its descendants. Runs before any enable or disable step can look.
+  void RefreshActiveInHierarchy();
   template <class T>
   void CollectInChildren(std::vector<T*>& out, bool includeInactive) const {
     if (!includeInactive && !activeInHierarchy()) return;
@@ -272,6 +277,7 @@ class GameObject : public Trackable {
   std::vector<std::unique_ptr<Component>> components_;
   int id_ = 0;
   bool activeSelf_ = true;
+  bool activeInHierarchy_ = true;  // activeSelf_ of this object and every ancestor
   bool destroyed_ = false;
   bool stepsDoneFlag_ = false;  // destroy steps ran; memory goes at the next compaction
   bool persistent_ = false;     // survives scene loads (set on the root)
@@ -281,5 +287,8 @@ template <class T> T* Component::GetComponent() const { return owner_->GetCompon
 template <class T> T* Component::GetComponentInChildren(bool inc) const { return owner_->GetComponentInChildren<T>(inc); }
 template <class T> T* Component::GetComponentInParent(bool inc) const { return owner_->GetComponentInParent<T>(inc); }
 inline Transform& Component::transform() const { return owner_->transform(); }
+inline bool Component::isActiveAndEnabled() const {
+  return enabled_ && !destroyed_ && owner_ && owner_->activeInHierarchy();
+}
 
 }  // namespace engine

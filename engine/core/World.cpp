@@ -193,6 +193,7 @@ void World::DestroyNow(GameObject& object) {
   for (WorldModule* m : orderedModules_) m->OnObjectDestroyed(*this, object);
   if (Transform* p = object.transform().parent()) std::erase(p->children_, &object.transform());
   object.transform().parent_ = nullptr;
+  object.RefreshActiveInHierarchy();
   needsCompaction_ = true;
 }
 
