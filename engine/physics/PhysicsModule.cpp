@@ -259,6 +259,22 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
       if (c->isActiveAndEnabled()) Register(*c);
   }
 
+  // The registered bodies and colliders by the transform they follow, so a sync finds what a
+  // moved transform carries without asking each of its components what it is.
+  struct Carried {
+    std::vector<Rigidbody2D*> bodies;
+    std::vector<Collider2D*> colliders;
+  };
+  std::unordered_map<const Transform*, Carried> carriedBy;
+
+  template <class T>
+  void Uncarry(const Transform& t, std::vector<T*> Carried::*list, T* item) {
+    auto it = carriedBy.find(&t);
+    if (it == carriedBy.end()) return;
+    std::erase(it->second.*list, item);
+    if (it->second.bodies.empty() && it->second.colliders.empty()) carriedBy.erase(it);
+  }
+
   void Register(Collider2D& c) {
     Attach(c.world());
     if (c.module_) return;
@@ -266,6 +282,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     if (c.serial_ == 0) c.serial_ = nextSerial++;
     c.registeredAt_ = nextRegistration++;
     c.transform().Watch();
+    carriedBy[&c.transform()].colliders.push_back(&c);
     c.attached_ = nullptr;
     colliders.push_back(&c);
     if (c.pollsShapeSource) pollers.push_back(&c);
@@ -285,6 +302,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     std::erase(colliders, &c);
     std::erase(dirty, &c);
     std::erase(pollers, &c);
+    Uncarry(c.transform(), &Carried::colliders, &c);
     c.module_ = nullptr;
     EndPairsOf(c);
     c.attached_ = nullptr;
@@ -299,6 +317,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     rb.registeredAt_ = nextRegistration++;
     Transform& t = rb.transform();
     t.Watch();
+    carriedBy[&t].bodies.push_back(&rb);
     Vector3 p = t.position();
     if (!Finite(p.xy())) {
       Log::Error("Rigidbody2D on '" + rb.gameObject().name + "': its position is not finite; the body starts at 0,0",
@@ -344,6 +363,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
     std::erase(bodies, &rb);
+    Uncarry(rb.transform(), &Carried::bodies, &rb);
     rb.module_ = nullptr;
   }
 
@@ -527,14 +547,12 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     movedBodies.clear();
     movedColliders.clear();
     if (!worldOf) return;
-    for (Transform* t : worldOf->TakeChangedTransforms())
-      for (const auto& component : t->gameObject().components()) {
-        if (auto* rb = dynamic_cast<Rigidbody2D*>(component.get())) {
-          if (rb->module_ == &owner) movedBodies.push_back(rb);
-        } else if (auto* c = dynamic_cast<Collider2D*>(component.get())) {
-          if (c->module_ == &owner) movedColliders.push_back(c);
-        }
-      }
+    for (Transform* t : worldOf->TakeChangedTransforms()) {
+      auto it = carriedBy.find(t);
+      if (it == carriedBy.end()) continue;
+      movedBodies.insert(movedBodies.end(), it->second.bodies.begin(), it->second.bodies.end());
+      movedColliders.insert(movedColliders.end(), it->second.colliders.begin(), it->second.colliders.end());
+    }
     std::sort(movedBodies.begin(), movedBodies.end(),
               [](const Rigidbody2D* a, const Rigidbody2D* b) { return a->registeredAt_ < b->registeredAt_; });
     std::sort(movedColliders.begin(), movedColliders.end(),
