@@ -31,6 +31,13 @@ struct Lcg {
   }
 };
 
+// The layers this program uses, at the game's numbers. Without names every NameToLayer below
+// answered -1: objects landed on no layer and the queries' masks were empty.
+void NameLayers() {
+  LayerMask::SetLayerName(8, "Enemy");
+  LayerMask::SetLayerName(9, "Obstacles");
+}
+
 struct Level {
   std::unique_ptr<World> world;
   PhysicsModule* physics = nullptr;
@@ -39,6 +46,7 @@ struct Level {
 
   explicit Level(int bodies) {
     Physics2D::ResetStatics();
+    NameLayers();
     world = std::make_unique<World>();
     physics = world->AddModule<PhysicsModule>();
     Lcg rng;
@@ -107,6 +115,7 @@ struct Crowd {
 
   Crowd() {
     Physics2D::ResetStatics();
+    NameLayers();
     world = std::make_unique<World>();
     physics = world->AddModule<PhysicsModule>();
     Lcg rng;
