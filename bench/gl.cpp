@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "bench/PeakMemory.hpp"
+#include "bench/support/BattleBench.hpp"
 #include "engine/backend/sdl/SdlPlatform.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
 #include "engine/core/Log.hpp"
@@ -134,16 +135,7 @@ bool OpenWindow(benchmark::State& state, SdlPlatform& platform) {
 class GlGame {
  public:
   bool Open(benchmark::State& state, bool atlas) {
-    StaticState::ResetAll();
-    game::RegisterGameNames();
-    Log::SetMinimumLevel(LogLevel::Error);
-    dir_ = std::filesystem::temp_directory_path() / ("riftwarden-bench-gl-" + std::to_string(std::random_device{}()));
-    std::filesystem::create_directories(dir_);
-    UserData::SetFolder(dir_.string());
-    PreferencesStore::Open(dir_ / "preferences.json");
-    game::EncryptionHelper::Configure("0123456789abcdef0123456789ABCDEF", "fedcba9876543210");
-    GameServices::SetInstance(std::make_unique<FakeGameServices>());
-    Random::Seed(3);
+    dir_ = benchsupport::StartThrowawayGame("gl");
 
     if (!OpenWindow(state, platform_)) return false;
     platform_.device()->SetAtlas(atlas);
@@ -155,10 +147,7 @@ class GlGame {
     game::RegisterContent();
     world_->scenes().LoadSceneImmediate(game::kFirstScene);
     Step(30);
-    if (auto* tutorial = game::TutorialManager::Instance()) {
-      tutorial->CompleteTutorial(true);
-      tutorial->CleanupUI();
-    }
+    benchsupport::FinishTutorial();
     return true;
   }
 
@@ -178,31 +167,9 @@ class GlGame {
       state.SkipWithError("the Medium battle did not load");
       return false;
     }
-    const Vector3 at = hero->transform().position();
-    std::vector<Vector3> floor;
-    for (const auto& c : generator->groundPositions.cells()) {
-      Vector3 p = generator->groundTilemap->CellToWorld(c);
-      p.z = 0;
-      if (std::abs(p.x - at.x) < 18 && std::abs(p.y - at.y) < 10 && Vector3::Distance(p, at) > 2) floor.push_back(p);
-    }
-    std::stable_sort(floor.begin(), floor.end(), [&](const Vector3& a, const Vector3& b) {
-      return Vector3::Distance(a, at) < Vector3::Distance(b, at);
-    });
-    if (floor.empty()) {
-      state.SkipWithError("no floor in view of the hero");
+    if (const std::string failed = benchsupport::PlaceEnemiesInView(world, enemies); !failed.empty()) {
+      state.SkipWithError(failed.c_str());
       return false;
-    }
-    static const char* kKinds[] = {"Goblin",    "Merman",   "Skeleton", "Furry",
-                                   "Skeleton2", "Werewolf", "Lizzard",  "Vampire"};
-    for (int i = 0; i < enemies; ++i) {
-      Vector3 p = floor[static_cast<size_t>(i) % floor.size()];
-      if (static_cast<size_t>(i) >= floor.size()) p += Vector3{0.3f, -0.25f, 0};
-      GameObject* enemy = world.Instantiate(game::EnemyTemplates::KindPath(kKinds[i % 8]), p);
-      if (!enemy) {
-        state.SkipWithError("the enemies could not be made");
-        return false;
-      }
-      if (auto* mob = enemy->GetComponent<game::MobController>()) mob->SetEnabled(false);
     }
     return true;
   }

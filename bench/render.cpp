@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/PeakMemory.hpp"
+#include "bench/support/BattleBench.hpp"
 #include "engine/backend/headless/NullRenderDevice.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
 #include "engine/core/Log.hpp"
@@ -147,17 +148,7 @@ class DrawClockStop : public WorldModule {
 // process's peak memory.
 void BM_DrawBattle(benchmark::State& state) {
   const int enemies = static_cast<int>(state.range(0));
-  StaticState::ResetAll();
-  game::RegisterGameNames();
-  Log::SetMinimumLevel(LogLevel::Error);
-  const auto dir =
-      std::filesystem::temp_directory_path() / ("riftwarden-bench-render-" + std::to_string(std::random_device{}()));
-  std::filesystem::create_directories(dir);
-  UserData::SetFolder(dir.string());
-  PreferencesStore::Open(dir / "preferences.json");
-  game::EncryptionHelper::Configure("0123456789abcdef0123456789ABCDEF", "fedcba9876543210");
-  GameServices::SetInstance(std::make_unique<FakeGameServices>());
-  Random::Seed(3);
+  const auto dir = benchsupport::StartThrowawayGame("render");
   DrawClock clock;
   {
     auto device = SdlRenderDevice::CreateOffscreen(1280, 720);
@@ -172,11 +163,7 @@ void BM_DrawBattle(benchmark::State& state) {
     game::RegisterContent();
     world.scenes().LoadSceneImmediate(game::kFirstScene);
     world.StepFrames(30);
-    // A player past the tutorial: its message window and pointers are not on the battle screen.
-    if (auto* tutorial = game::TutorialManager::Instance()) {
-      tutorial->CompleteTutorial(true);
-      tutorial->CleanupUI();
-    }
+    benchsupport::FinishTutorial();
     PreferencesStore::SetInt(game::LevelGenerator::LocationLevelKey, 4);  // past the Small levels
     game::GameManager::SetExpeditionMode();
     game::GameManager::instance()->LoadBattleScene();
@@ -189,35 +176,8 @@ void BM_DrawBattle(benchmark::State& state) {
       state.SkipWithError("the Medium battle did not load");
       return;
     }
-    // Floor cells in view of the hero, every other one, nearest first.
-    const Vector3 at = hero->transform().position();
-    std::vector<Vector3> floor;
-    for (const auto& c : generator->groundPositions.cells()) {
-      Vector3 p = generator->groundTilemap->CellToWorld(c);
-      p.z = 0;
-      if (std::abs(p.x - at.x) < 18 && std::abs(p.y - at.y) < 10 && Vector3::Distance(p, at) > 2) floor.push_back(p);
-    }
-    std::stable_sort(floor.begin(), floor.end(), [&](const Vector3& a, const Vector3& b) {
-      return Vector3::Distance(a, at) < Vector3::Distance(b, at);
-    });
-    static const char* kKinds[] = {"Goblin",    "Merman",   "Skeleton", "Furry",
-                                   "Skeleton2", "Werewolf", "Lizzard",  "Vampire"};
-    if (floor.empty()) {
-      state.SkipWithError("no floor in view of the hero");
-      return;
-    }
-    // A cave in view has fewer floor cells than a crowd, so some cells hold two, a little apart.
-    int placed = 0;
-    for (int i = 0; i < enemies; ++i) {
-      Vector3 p = floor[static_cast<size_t>(i) % floor.size()];
-      if (static_cast<size_t>(i) >= floor.size()) p += Vector3{0.3f, -0.25f, 0};
-      GameObject* enemy = world.Instantiate(game::EnemyTemplates::KindPath(kKinds[i % 8]), p);
-      if (!enemy) continue;
-      if (auto* mob = enemy->GetComponent<game::MobController>()) mob->SetEnabled(false);
-      ++placed;
-    }
-    if (placed < enemies) {
-      state.SkipWithError("the enemies could not be made");
+    if (const std::string failed = benchsupport::PlaceEnemiesInView(world, enemies); !failed.empty()) {
+      state.SkipWithError(failed.c_str());
       return;
     }
     world.StepFrames(60);
@@ -237,7 +197,7 @@ void BM_DrawBattle(benchmark::State& state) {
     state.counters["tilemaps"] = maps;
     state.counters["tile_draws"] = cells;
     state.counters["renderers_drawn"] = module->lastFrame().drawn;
-    state.counters["enemies"] = placed;
+    state.counters["enemies"] = enemies;
   }
   if (!clock.frames.empty()) {
     std::vector<double> sorted = clock.frames;

@@ -14,6 +14,7 @@
 
 #include "engine/backend/sdl/SdlPlatform.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
+#include "tests/support/PatternPicture.hpp"
 
 namespace {
 
@@ -21,19 +22,7 @@ using namespace engine;
 
 constexpr int kW = 320, kH = 180;
 
-std::vector<uint8_t> Picture(int w, int h, int seed) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-      const int v = x * 7 + y * 13 + seed;
-      p[0] = static_cast<uint8_t>(v * 11);
-      p[1] = static_cast<uint8_t>(v * 5 + 40);
-      p[2] = static_cast<uint8_t>(255 - v * 3);
-      p[3] = (x + y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 128 : 255;
-    }
-  return rgba;
-}
+using testsupport::PatternPicture;
 
 std::vector<uint8_t> Solid(int w, int h, uint8_t r, uint8_t g, uint8_t b) {
   std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4, 255);
@@ -97,7 +86,7 @@ struct Draw {
 TEST_F(SdlAtlasTest, PicturesOnAPageDrawWhatTheirOwnTexturesDraw) {
   // A frame with a transparent margin, as a character's: a draw on a page covers only the part
   // that shows.
-  std::vector<uint8_t> pixels = Picture(24, 16, 3);
+  std::vector<uint8_t> pixels = PatternPicture(24, 16, 3);
   for (int y = 0; y < 16; ++y)
     for (int x = 0; x < 24; ++x)
       if (x < 3 || x >= 20 || y < 2 || y >= 15) pixels[(static_cast<size_t>(y) * 24 + x) * 4 + 3] = 0;
@@ -114,7 +103,7 @@ TEST_F(SdlAtlasTest, PicturesOnAPageDrawWhatTheirOwnTexturesDraw) {
       {{0, 0, 24, 16}, {290, 40}, {40, 48}, 0, false, true, Color::White(), false},  // 5/3 wide
   };
   // A picture marked opaque is drawn without blending, also on a page (even half transparent).
-  const std::vector<uint8_t> solid = Picture(12, 12, 5);
+  const std::vector<uint8_t> solid = PatternPicture(12, 12, 5);
   std::vector<uint8_t> opaque = solid;
   for (size_t i = 3; i < opaque.size(); i += 4) opaque[i] = 255;
   auto drawAll = [&](TextureId texture, TextureId solidTexture, TextureId target) {
@@ -179,7 +168,7 @@ TEST_F(SdlAtlasTest, NoDrawShowsANeighbourOnThePage) {
 }
 
 TEST_F(SdlAtlasTest, PagesFollowTheirPicturesAndAFreedPlaceTakesNewPixels) {
-  const std::vector<uint8_t> pixels = Picture(126, 126, 1);
+  const std::vector<uint8_t> pixels = PatternPicture(126, 126, 1);
   std::vector<TextureId> ids;
   for (int i = 0; i < 300; ++i) ids.push_back(device->CreateTexture(126, 126, pixels.data()));
   for (TextureId id : ids) ASSERT_TRUE(device->InAtlas(id));
@@ -216,7 +205,7 @@ TEST_F(SdlAtlasTest, DrawsFromManyPicturesAndFillsRunAsOneBatch) {
   for (bool atlas : {false, true}) {
     device->SetAtlas(atlas);
     std::vector<TextureId> ids;
-    for (int i = 0; i < 8; ++i) ids.push_back(device->CreateTexture(16, 16, Picture(16, 16, i).data()));
+    for (int i = 0; i < 8; ++i) ids.push_back(device->CreateTexture(16, 16, PatternPicture(16, 16, i).data()));
     device->Clear(Color::Black());
     for (int i = 0; i < 64; ++i) {
       const Vector2 at{static_cast<float>(8 + i * 4), static_cast<float>(8 + i % 7 * 20)};

@@ -7,25 +7,13 @@
 #include <vector>
 
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
+#include "tests/support/PatternPicture.hpp"
 
 namespace {
 
 using namespace engine;
 
-// 24x16 picture: opaque, half transparent and empty texels in a pattern that shows any shift.
-std::vector<uint8_t> Picture(int w, int h, int seed) {
-  std::vector<uint8_t> rgba(static_cast<size_t>(w) * h * 4);
-  for (int y = 0; y < h; ++y)
-    for (int x = 0; x < w; ++x) {
-      uint8_t* p = &rgba[(static_cast<size_t>(y) * w + x) * 4];
-      const int v = x * 7 + y * 13 + seed;
-      p[0] = static_cast<uint8_t>(v * 11);
-      p[1] = static_cast<uint8_t>(v * 5 + 40);
-      p[2] = static_cast<uint8_t>(255 - v * 3);
-      p[3] = (x + y) % 5 == 0 ? 0 : (x * y) % 3 == 0 ? 128 : 255;
-    }
-  return rgba;
-}
+using testsupport::PatternPicture;
 
 struct Draw {
   PixelRect src;
@@ -45,7 +33,7 @@ std::pair<std::vector<uint8_t>, std::vector<uint8_t>> DrawBoth(const std::vector
     EXPECT_TRUE(device);
     if (!device) return {};
     device->SetScaledCopies(copies == 1);
-    const std::vector<uint8_t> pixels = Picture(24, 16, 3);
+    const std::vector<uint8_t> pixels = PatternPicture(24, 16, 3);
     TextureId texture = device->CreateTexture(24, 16, pixels.data());
     TextureId target = intoTarget ? device->CreateTexture(160, 120, nullptr, true) : 0;
     for (int frame = 0; frame < 3; ++frame) {
@@ -153,7 +141,7 @@ TEST(SdlDeviceTest, CopiesDrawOnlyWhatShowsOfThem) {
       auto device = SdlRenderDevice::CreateOffscreen(120, 80);
       ASSERT_TRUE(device);
       device->SetScaledCopies(copies == 1);
-      std::vector<uint8_t> pixels = Picture(24, 16, 7);
+      std::vector<uint8_t> pixels = PatternPicture(24, 16, 7);
       for (int y = 0; y < 16; ++y)
         for (int x = 0; x < 24; ++x)
           pixels[(static_cast<size_t>(y) * 24 + x) * 4 + 3] =
@@ -182,7 +170,7 @@ TEST(SdlDeviceTest, RowsThatAreClearOrOpaqueDrawAsBlendingGives) {
     auto device = SdlRenderDevice::CreateOffscreen(160, 120);
     ASSERT_TRUE(device);
     device->SetScaledCopies(split == 1);
-    std::vector<uint8_t> pixels = Picture(64, 64, 9);
+    std::vector<uint8_t> pixels = PatternPicture(64, 64, 9);
     for (int y = 0; y < 64; ++y)
       for (int x = 0; x < 64; ++x) {
         uint8_t& a = pixels[(static_cast<size_t>(y) * 64 + x) * 4 + 3];
@@ -212,7 +200,7 @@ TEST(SdlDeviceTest, ACopyOfARenderTextureFollowsWhatIsDrawnIntoIt) {
     auto device = SdlRenderDevice::CreateOffscreen(96, 64);
     ASSERT_TRUE(device);
     device->SetScaledCopies(copies == 1);
-    const std::vector<uint8_t> pixels = Picture(24, 16, 5);
+    const std::vector<uint8_t> pixels = PatternPicture(24, 16, 5);
     TextureId picture = device->CreateTexture(24, 16, pixels.data());
     TextureId view = device->CreateTexture(40, 40, nullptr, true);
     for (int frame = 0; frame < 5; ++frame) {
@@ -243,7 +231,7 @@ TEST(SdlDeviceTest, ACopyOfARenderTextureFollowsWhatIsDrawnIntoIt) {
 TEST(SdlDeviceTest, ASizeDrawnInOneFrameOnlyIsNotCopied) {
   auto device = SdlRenderDevice::CreateOffscreen(64, 64);
   ASSERT_TRUE(device);
-  const std::vector<uint8_t> pixels = Picture(24, 16, 1);
+  const std::vector<uint8_t> pixels = PatternPicture(24, 16, 1);
   TextureId texture = device->CreateTexture(24, 16, pixels.data());
   for (int frame = 0; frame < 6; ++frame) {
     // A bar filling up: a new width every frame.
@@ -318,7 +306,7 @@ TEST(SdlDeviceTest, ACopyFollowsItsTexturesChangesAndGoesWithIt) {
 TEST(SdlDeviceTest, OpaqueFillsCoverAndTranslucentOnesBlend) {
   auto device = SdlRenderDevice::CreateOffscreen(64, 32);
   ASSERT_TRUE(device);
-  const std::vector<uint8_t> pixels = Picture(24, 16, 7);
+  const std::vector<uint8_t> pixels = PatternPicture(24, 16, 7);
   TextureId texture = device->CreateTexture(24, 16, pixels.data());
   device->Clear({0.2f, 0.3f, 0.4f, 1});
   device->DrawTexture(texture, {0, 0, 24, 16}, {32, 16}, {64, 32}, 0, false, false, Color::White());
