@@ -87,16 +87,25 @@ Pathfinding::OpenKey Pathfinding::KeyOf(float f, float h, uint32_t order, uint32
 
 // The open list is a four-way heap: half the levels of a binary one, and the four children of a
 // node side by side in memory, so a pop waits on half as many loads.
-void Pathfinding::PushOpen(OpenKey key) {
-  size_t i = heap_.size();
-  heap_.push_back(key);
+namespace {
+
+// Puts `key` into the hole at `i`, moving larger parents down into it on the way up.
+template <class Key>
+[[gnu::always_inline]] inline void SiftUp(Key* heap, size_t i, Key key) {
   while (i > 0) {
     const size_t parent = (i - 1) / 4;
-    if (!(key < heap_[parent])) break;
-    heap_[i] = heap_[parent];
+    if (!(key < heap[parent])) break;
+    heap[i] = heap[parent];
     i = parent;
   }
-  heap_[i] = key;
+  heap[i] = key;
+}
+
+}  // namespace
+
+void Pathfinding::PushOpen(OpenKey key) {
+  heap_.push_back(key);
+  SiftUp(heap_.data(), heap_.size() - 1, key);
 }
 
 // The smallest key. The hole at the top goes down along the smallest children to a leaf, and the
@@ -121,13 +130,7 @@ void Pathfinding::PushOpen(OpenKey key) {
     heap[i] = heap[best];
     i = best;
   }
-  while (i > 0) {
-    const size_t parent = (i - 1) / 4;
-    if (!(last < heap[parent])) break;
-    heap[i] = heap[parent];
-    i = parent;
-  }
-  heap[i] = last;
+  SiftUp(heap, i, last);
   return top;
 }
 
