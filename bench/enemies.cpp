@@ -87,6 +87,10 @@ void BM_EnemyFrame(benchmark::State& state) {
   game::GameManager::IsNextLevelArena = false;
   std::vector<double> frameMs;
   frameMs.reserve(kFrames);
+  // Both streams are seeded before the first step (the generator's own start already draws from
+  // them), so every run plays the same battle.
+  engine::Random::Seed(3);
+  engine::ShuffleRandom::Seed(3);
   {
     engine::World world;
     world.AddModule<engine::PhysicsModule>();
@@ -109,6 +113,7 @@ void BM_EnemyFrame(benchmark::State& state) {
     generator->mapSize = game::LevelGenerator::MapSize::Medium;
     generator->ApplyZonePreset();
     engine::Random::Seed(3);
+    engine::ShuffleRandom::Seed(3);
     generator->GenerateLevel();
     const engine::Vector3 start = generator->PlayerSpawnPoint;
     hero->transform().SetPosition(start);

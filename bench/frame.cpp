@@ -31,6 +31,7 @@ void BM_Frame(benchmark::State& state) {
   engine::World world;
   world.AddModule<engine::PhysicsModule>();
   engine::Random::Seed(7);
+  engine::ShuffleRandom::Seed(7);
   for (int i = 0; i < 1000; ++i) {
     engine::GameObject* go = world.CreateObject("obj" + std::to_string(i));
     go->AddComponent<Wanderer>();

@@ -25,6 +25,7 @@ void BM_HeroAndHundredBurning(benchmark::State& state) {
   world.AddModule<engine::PhysicsModule>();
   engine::UiModule::Install(world);
   engine::Random::Seed(7);
+  engine::ShuffleRandom::Seed(7);
   game::HeroTemplates::Register();
 
   engine::GameObject* cam = world.CreateObject("Main Camera");

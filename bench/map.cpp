@@ -43,6 +43,7 @@ struct MapScene {
     map = game::MapContent::Build(world);
     if (level) {
       engine::Random::Seed(4);
+      engine::ShuffleRandom::Seed(4);
       auto* spawn = world.CreateObject("PlayerSpawn")->AddComponent<game::PlayerSpawn>();
       spawn->player = hero;
       world.CreateObject("ZoneManager")->AddComponent<game::ZoneManager>();

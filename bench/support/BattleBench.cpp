@@ -36,6 +36,7 @@ std::filesystem::path StartThrowawayGame(const std::string& name) {
   game::EncryptionHelper::Configure("0123456789abcdef0123456789ABCDEF", "fedcba9876543210");
   GameServices::SetInstance(std::make_unique<FakeGameServices>());
   Random::Seed(3);
+  ShuffleRandom::Seed(3);  // the level generator's shuffles draw from it
   return dir;
 }
 
