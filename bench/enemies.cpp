@@ -14,6 +14,7 @@
 #include <numeric>
 #include <vector>
 
+#include "bench/ScratchFolder.hpp"
 #include "bench/PeakMemory.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -78,7 +79,7 @@ void BM_EnemyFrame(benchmark::State& state) {
   const int enemies = static_cast<int>(state.range(0));
   const bool staggered = state.range(1) != 0;
   const int allies = static_cast<int>(state.range(2));
-  const auto dir = std::filesystem::temp_directory_path() / "riftwarden-bench-enemies";
+  const auto dir = bench::ScratchFolder("enemies");
   std::filesystem::create_directories(dir);
   engine::PreferencesStore::Open(dir / "preferences.json");
   engine::PreferencesStore::SetInt("LocationLevel", 4);

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "bench/ScratchFolder.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -19,7 +20,7 @@
 namespace {
 
 void BM_GenerateLevel(benchmark::State& state) {
-  const auto dir = std::filesystem::temp_directory_path() / "riftwarden-bench-level";
+  const auto dir = bench::ScratchFolder("level");
   std::filesystem::create_directories(dir);
   engine::PreferencesStore::Open(dir / "preferences.json");
   engine::PreferencesStore::SetInt("LocationLevel", 4);

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 
+#include "bench/ScratchFolder.hpp"
 #include "engine/backend/sdl/SdlRenderDevice.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
@@ -24,7 +25,7 @@ namespace {
 
 // A Battle scene with a hero and the map; a Medium level when asked.
 struct MapScene {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "riftwarden-bench-map";
+  std::filesystem::path dir = bench::ScratchFolder("map");
   engine::World world;
   engine::GameObject* hero = nullptr;
   game::MapController* map = nullptr;

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 
+#include "bench/ScratchFolder.hpp"
 #include "engine/platform/PreferencesStore.hpp"
 #include "game/core/GPSLoader/EncryptionHelper.hpp"
 #include "game/core/GPSLoader/VoziDAZ.hpp"
@@ -13,7 +14,7 @@
 namespace {
 
 struct LargeRecord {
-  std::filesystem::path dir = std::filesystem::temp_directory_path() / "riftwarden-bench-save";
+  std::filesystem::path dir = bench::ScratchFolder("save");
   LargeRecord() {
     std::filesystem::create_directories(dir);
     engine::PreferencesStore::Open(dir / "preferences.json");

@@ -3,9 +3,9 @@
 #include <algorithm>
 #include <cmath>
 #include <memory>
-#include <random>
 #include <vector>
 
+#include "bench/ScratchFolder.hpp"
 #include "engine/core/Log.hpp"
 #include "engine/core/Random.hpp"
 #include "engine/core/StaticState.hpp"
@@ -28,8 +28,7 @@ std::filesystem::path StartThrowawayGame(const std::string& name) {
   StaticState::ResetAll();
   game::RegisterGameNames();
   Log::SetMinimumLevel(LogLevel::Error);
-  const auto dir = std::filesystem::temp_directory_path() /
-                   ("riftwarden-bench-" + name + "-" + std::to_string(std::random_device{}()));
+  const auto dir = bench::ScratchFolder(name);
   std::filesystem::create_directories(dir);
   UserData::SetFolder(dir.string());
   PreferencesStore::Open(dir / "preferences.json");
