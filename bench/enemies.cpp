@@ -50,7 +50,7 @@ double ThreadCpuMs() {
 
 // Archer allies fighting beside the hero, for the mixed case, set up as a summon sets them up;
 // returns how many were placed. They outlive the run (a huge health), as the enemies around them.
-int PlaceAllies(engine::World& world, engine::Vector3 near, int count) {
+int PlaceAllies(engine::World& world, const game::MobSpawner& spawner, engine::Vector3 near, int count) {
   game::AllyTemplates::Register();
   game::EffectTemplates::Register();  // the hit sparks and shots the fight makes, as in play
   // The enemies outlive the allies' shots, so the case keeps the 100 enemies of the plain one.
@@ -60,9 +60,18 @@ int PlaceAllies(engine::World& world, engine::Vector3 near, int count) {
   engine::GameObject* hero = world.FindWithTag("Player");
   int placed = 0;
   for (int i = 0; i < count; ++i) {
-    const engine::Vector2 offset = engine::Random::InsideUnitCircle() * 1.5f;
-    engine::GameObject* go =
-        world.Instantiate(game::AllyTemplates::ClassPathPrefix + std::string("Archer"), near + engine::Vector3{offset.x, offset.y, 0});
+    // On a free cell, as a summon places them (MobSpawner::FindValidSpawnPointNearPlayer): an ally
+    // made inside a wall stays stuck there, and the physics engine works at it every step.
+    engine::Vector3 at = near;
+    for (int attempt = 0; attempt < 10; ++attempt) {
+      const engine::Vector2 offset = engine::Random::InsideUnitCircle() * 1.5f;
+      const engine::Vector3 point = near + engine::Vector3{offset.x, offset.y, 0};
+      if (spawner.IsSpawnPointWalkable(point)) {
+        at = point;
+        break;
+      }
+    }
+    engine::GameObject* go = world.Instantiate(game::AllyTemplates::ClassPathPrefix + std::string("Archer"), at);
     auto* ally = go ? go->GetComponent<game::BaseCalledMob>() : nullptr;
     if (!ally) continue;
     ally->allyTypeId = "archer";
@@ -160,7 +169,7 @@ void BM_EnemyFrame(benchmark::State& state) {
         enemy->GetComponent<game::MobController>()->obstacleTilemaps = spawner->obstacleTilemaps;
       }
     }
-    if (allies > 0 && PlaceAllies(world, start, allies) < allies) {
+    if (allies > 0 && PlaceAllies(world, *spawner, start, allies) < allies) {
       state.SkipWithError("allies could not be placed");
       return;
     }
