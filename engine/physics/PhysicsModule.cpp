@@ -137,28 +137,48 @@ struct PendingEvent {
 };
 
 template <class Step, class Arg>
-void CallEach(GameObject& go, Step step, const Arg& arg) {
-  // Handles taken before the first call, so components added meanwhile are left out and ones
-  // destroyed meanwhile are skipped. Objects have few components: their handles stay on the stack.
-  const std::vector<Component*> components = go.GetComponents<Component>();
-  constexpr size_t kOnStack = 8;
-  std::array<Ref<Component>, kOnStack> nearby;
-  std::vector<Ref<Component>> more;
-  if (components.size() > kOnStack) more.reserve(components.size() - kOnStack);
-  for (size_t i = 0; i < components.size(); ++i)
-    if (i < kOnStack)
-      nearby[i] = components[i];
+void CallEach(const Ref<GameObject>& target, Step step, const Arg& arg) {
+  // The components are taken before the first call, so components added meanwhile are left out.
+  // A call may remove objects and components: before each call the component is looked for again
+  // on its object, with the creation order it had (never reused, so a new component at a freed
+  // one's address is not taken for it); one removed meanwhile is skipped. Objects have few
+  // components, so this costs less than a handle to each.
+  GameObject* go = target.Get();
+  if (!go) return;
+  struct Taken {
+    const Component* component;
+    uint64_t order;
+  };
+  constexpr size_t kOnStack = 16;
+  std::array<Taken, kOnStack> nearby;
+  std::vector<Taken> more;
+  size_t count = 0;
+  for (const auto& owned : go->components()) {
+    if (owned->destroyRequested()) continue;
+    const Taken taken{owned.get(), owned->creationOrder()};
+    if (count < kOnStack)
+      nearby[count] = taken;
     else
-      more.emplace_back(components[i]);
-  for (size_t i = 0; i < components.size(); ++i) {
-    Component* c = (i < kOnStack ? nearby[i] : more[i - kOnStack]).Get();
+      more.push_back(taken);
+    ++count;
+  }
+  for (size_t i = 0; i < count; ++i) {
+    const Taken& taken = i < kOnStack ? nearby[i] : more[i - kOnStack];
+    go = target.Get();
+    if (!go) return;
+    Component* c = nullptr;
+    for (const auto& owned : go->components())
+      if (owned.get() == taken.component) {
+        if (owned->creationOrder() == taken.order) c = owned.get();
+        break;
+      }
     if (!c) continue;
     try {
       (c->*step)(arg);
     } catch (const std::exception& e) {
-      Log::Error(std::string("Exception in a contact step: ") + e.what(), &go);
+      Log::Error(std::string("Exception in a contact step: ") + e.what(), target.Get());
     } catch (...) {
-      Log::Error("Unknown exception in a contact step", &go);
+      Log::Error("Unknown exception in a contact step", target.Get());
     }
   }
 }
@@ -652,22 +672,33 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
 
   // Triggers are found by their own overlap test after each step, against every kind of body
   // (the physics engine reports sensors only against dynamic bodies, and only at the next step).
+  //
+  // A collider already found overlapping this trigger is not tested again through its other
+  // pieces. A piece is tested only when its box in the broad phase (which holds the piece where
+  // its body is now) comes near the query's; the margin keeps rounding from deciding a touch.
   void FindTriggerPairs() {
+    constexpr float kBoxMargin = 1e-3f;
     for (Collider2D* c : colliders) {
       if (!c->isTrigger_ || c->fixtures_.empty() || !c->fixtures_[0]->GetBody()->IsEnabled()) continue;
+      const uint64_t stamp = ++queryStamp;
       for (b2Fixture* f : c->fixtures_) {
         const ConvexShape mine = WorldShapeOf(f);
         Vector2 lo, hi;
         mine.Aabb(lo, hi);
+        const b2AABB box = Box(lo, hi);
+        b2AABB near = box;
+        near.lowerBound -= b2Vec2(kBoxMargin, kBoxMargin);
+        near.upperBound += b2Vec2(kBoxMargin, kBoxMargin);
         collector.found.clear();
-        world.QueryAABB(&collector, Box(lo, hi));
+        world.QueryAABB(&collector, box);
         for (b2Fixture* g : collector.found) {
           Collider2D* a = c;
           Collider2D* b = ColliderOf(g);
-          if (!b || b == c || SameBody(*a, *b)) continue;
+          if (!b || b == c || b->queryStamp_ == stamp || SameBody(*a, *b)) continue;
           if (Physics2DSettings::GetIgnoreLayerCollision(a->gameObject().layer, b->gameObject().layer)) continue;
-          if (!ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) continue;
-          // Found again through another piece or from the other trigger: marking it twice is harmless.
+          if (!b2TestOverlap(near, g->GetAABB(0)) || !ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) continue;
+          b->queryStamp_ = stamp;
+          // Found again from the other trigger: marking it twice is harmless.
           const PairKey key = KeyOf(a, b, true);
           auto it = pairs.lower_bound(key);
           if (it == pairs.end() || it->first != key) it = pairs.emplace_hint(it, key, PairState{});
@@ -815,7 +846,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
         auto step = e.kind == ContactEvent::Enter  ? ContactSteps::TriggerEnter()
                     : e.kind == ContactEvent::Stay ? ContactSteps::TriggerStay()
                                                    : ContactSteps::TriggerExit();
-        CallEach(*go, step, &other);
+        CallEach(ref, step, &other);
         continue;
       }
       Collision2D col;
@@ -827,7 +858,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
       if (e.kind != ContactEvent::Exit)
         for (const ContactPoint2D& p : e.contacts)
           col.contacts.push_back({p.point, selfIsA ? -p.normal : p.normal, p.separation});
-      CallEach(*go, e.kind == ContactEvent::Exit ? ContactSteps::CollisionExit() : ContactSteps::CollisionEnter(), col);
+      CallEach(ref, e.kind == ContactEvent::Exit ? ContactSteps::CollisionExit() : ContactSteps::CollisionEnter(), col);
     }
   }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Random.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
 #include "engine/physics/LayerMask.hpp"
@@ -240,3 +241,84 @@ TEST_F(ContactTrackingTest, ACollisionThroughTwoPiecesIsOneEnterWithEveryPoint) 
 }
 
 }  // namespace
+
+// Over a seeded crowd moved by code each step, every trigger hears (enter or stay) exactly the
+// colliders an overlap query with its own shape reports: circles and boxes, one collider of many
+// pieces (the tilemap), shapes touching exactly on an edge or a point (placed on a grid of
+// sixteenths, so positions are exact) and triggers overlapping triggers.
+TEST_F(ContactTrackingTest, EachStepTriggersHearWhatAnOverlapQueryWithTheirShapeFinds) {
+  GameObject* walls = Make("Walls", {0, 0}, 0, false);
+  auto* map = walls->AddComponent<Tilemap>();
+  const int rock = map->AddTileName("rock");
+  Random::Seed(11);
+  for (int x = 0; x < 12; ++x)
+    for (int y = 0; y < 12; ++y)
+      if (Random::Value() < 0.25f) map->SetTile({x, y}, rock);
+  walls->AddComponent<TilemapCollider2D>();
+
+  auto gridPoint = [] {
+    return Vector2{static_cast<float>(Random::Range(0, 12 * 16)) / 16, static_cast<float>(Random::Range(0, 12 * 16)) / 16};
+  };
+  struct Trigger {
+    GameObject* go;
+    bool circle;
+    Vector2 size;  // the circle's radius in x
+  };
+  std::vector<Trigger> triggers;
+  for (int i = 0; i < 14; ++i) {
+    const bool circle = i % 2 == 0;
+    GameObject* go = Make("T" + std::to_string(i), gridPoint());
+    const Vector2 size{static_cast<float>(Random::Range(4, 24)) / 16, static_cast<float>(Random::Range(4, 24)) / 16};
+    if (circle)
+      Circle(go, size.x, true);
+    else
+      Box(go, size, true);
+    triggers.push_back({go, circle, size});
+  }
+  std::vector<GameObject*> movers;
+  for (int i = 0; i < 30; ++i) {
+    GameObject* go = Make("M" + std::to_string(i), gridPoint());
+    Body(go, RigidbodyType2D::Kinematic);
+    if (i % 3 == 0)
+      Box(go, {static_cast<float>(Random::Range(2, 16)) / 16, static_cast<float>(Random::Range(2, 16)) / 16});
+    else
+      Circle(go, static_cast<float>(Random::Range(2, 12)) / 16);
+    movers.push_back(go);
+  }
+  // Exact touches: a box on a trigger box's edge, a circle on its corner, a circle on a circle.
+  triggers.push_back({Make("TE", {20, 20}), false, {1, 1}});
+  Box(triggers.back().go, {1, 1}, true);
+  Box(Make("ME", {21, 20}), {1, 1});
+  Circle(Make("MC", {20.5f, 21}), 0.5f);
+  triggers.push_back({Make("TC", {20, 23}), true, {0.5f, 0.5f}});
+  Circle(triggers.back().go, 0.5f, true);
+  Circle(Make("MT", {21, 23}), 0.5f);
+
+  int heardTouches = 0;
+  for (int step = 0; step < 40; ++step) {
+    for (GameObject* go : movers) {
+      const Vector2 p = gridPoint();
+      go->transform().SetPosition({p.x, p.y, 0});
+    }
+    const size_t from = log.size();
+    StepFixed();
+    for (const Trigger& t : triggers) {
+      const Vector2 at = t.go->transform().position().xy();
+      std::vector<std::string> expected, heard;
+      for (Collider2D* c : t.circle ? Physics2D::OverlapCircleAll(at, t.size.x, ~0) : Physics2D::OverlapBoxAll(at, t.size, 0, ~0))
+        if (&c->gameObject() != t.go) expected.push_back(c->gameObject().name);
+      for (size_t i = from; i < log.size(); ++i) {
+        const std::string& line = log[i];
+        for (const char* what : {" trigger-enter ", " trigger-stay "}) {
+          const std::string prefix = t.go->name + what;
+          if (line.rfind(prefix, 0) == 0) heard.push_back(line.substr(prefix.size()));
+        }
+      }
+      std::sort(expected.begin(), expected.end());
+      std::sort(heard.begin(), heard.end());
+      EXPECT_EQ(heard, expected) << t.go->name << " at step " << step;
+      if (t.go->name == "TE" || t.go->name == "TC") heardTouches += static_cast<int>(heard.size());
+    }
+  }
+  EXPECT_EQ(heardTouches, 40 * 3);  // ME and MC on TE, MT on TC, every step
+}
