@@ -871,13 +871,53 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
 
   void PrepareQuery() { Sync(Physics2DSettings::autoSyncTransforms, false); }
 
+  // A wide query for layers that hold few pieces (the enemies' look for the hero and allies)
+  // tests those pieces directly instead of walking the broad phase through every tile box and
+  // character in reach. A piece the broad phase would report (its box there is the piece's own
+  // with a margin of a tenth) is one whose own box meets the query's, and only shape tests decide
+  // either way, so both find the same colliders; they are sorted the same way after.
+  static constexpr float kDirectArea = 16.0f;  // the query box's area, square units
+  static constexpr size_t kDirectPieces = 48;
+  std::vector<Collider2D*> candidates;
+
+  bool FewPiecesFor(const b2AABB& box, int mask) {
+    const b2Vec2 extent = box.upperBound - box.lowerBound;
+    if (!(extent.x * extent.y >= kDirectArea)) return false;
+    candidates.clear();
+    size_t pieces = 0;
+    for (Collider2D* c : colliders) {
+      if (c->fixtures_.empty() || !Accept(c, mask)) continue;
+      pieces += c->fixtures_.size();
+      if (pieces > kDirectPieces) return false;
+      candidates.push_back(c);
+    }
+    return true;
+  }
+
   template <class Test>
   std::vector<Collider2D*> Overlap(Vector2 lo, Vector2 hi, int mask, Test&& test) {
     PrepareQuery();
     std::vector<Collider2D*> out;
     const uint64_t stamp = ++queryStamp;
+    const b2AABB box = Box(lo, hi);
+    if (FewPiecesFor(box, mask)) {
+      constexpr float kBoxMargin = 1e-3f;  // keeps rounding from deciding a touch
+      b2AABB near = box;
+      near.lowerBound -= b2Vec2(kBoxMargin, kBoxMargin);
+      near.upperBound += b2Vec2(kBoxMargin, kBoxMargin);
+      for (Collider2D* c : candidates) {
+        if (!c->fixtures_[0]->GetBody()->IsEnabled()) continue;  // not in the broad phase
+        for (b2Fixture* f : c->fixtures_)
+          if (b2TestOverlap(near, f->GetAABB(0)) && test(WorldShapeOf(f))) {
+            out.push_back(c);
+            break;
+          }
+      }
+      std::sort(out.begin(), out.end(), [](Collider2D* x, Collider2D* y) { return x->serial_ < y->serial_; });
+      return out;
+    }
     collector.found.clear();
-    world.QueryAABB(&collector, Box(lo, hi));
+    world.QueryAABB(&collector, box);
     for (b2Fixture* f : collector.found) {
       Collider2D* c = ColliderOf(f);
       if (!Accept(c, mask) || c->queryStamp_ == stamp) continue;

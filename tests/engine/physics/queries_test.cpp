@@ -5,12 +5,15 @@
 #include <functional>
 
 #include "engine/core/Log.hpp"
+#include "engine/core/Random.hpp"
 #include "engine/physics/BoxCollider2D.hpp"
 #include "engine/physics/CapsuleCollider2D.hpp"
 #include "engine/physics/CircleCollider2D.hpp"
 #include "engine/physics/LayerMask.hpp"
 #include "engine/physics/Physics2DSettings.hpp"
 #include "engine/physics/PolygonCollider2D.hpp"
+#include "engine/physics/TilemapCollider2D.hpp"
+#include "engine/render/Tilemap.hpp"
 #include "tests/engine/physics/PhysicsFixture.hpp"
 
 using namespace engine;
@@ -328,6 +331,84 @@ TEST(LayerMaskTest, NamesMasksAndRenaming) {
   LayerMask::Reset();
   EXPECT_EQ(LayerMask::NameToLayer("Ghosts"), -1);
   EXPECT_EQ(LayerMask::NameToLayer("Hero"), -1);
+}
+
+}  // namespace
+
+namespace {
+
+// A wide query for layers holding few pieces tests them directly rather than through the broad
+// phase; the same query with a crowded layer added (a tilemap of many boxes, so it walks the broad
+// phase), less what that layer adds, must give the same colliders in the same order: over a
+// seeded crowd of circles, turned boxes and polygons, triggers, bodies left out of the simulation,
+// objects switched off and layers changed since the last step, and shapes touching the query.
+TEST_F(QueryTest, AWideQueryForFewPiecesFindsWhatTheBroadPhaseWalkFinds) {
+  GameObject* walls = Make("Walls", {0, 0}, LayerMask::NameToLayer("Obstacles"), false);
+  auto* map = walls->AddComponent<Tilemap>();
+  const int rock = map->AddTileName("rock");
+  Random::Seed(5);
+  for (int x = 0; x < 24; ++x)
+    for (int y = 0; y < 24; ++y)
+      if (Random::Value() < 0.3f) map->SetTile({x, y}, rock);
+  walls->AddComponent<TilemapCollider2D>();
+  const char* layers[] = {"Player", "Called", "Enemy"};
+  std::vector<GameObject*> crowd;
+  for (int i = 0; i < 40; ++i) {
+    const Vector2 at{Random::Range(0, 24 * 8) / 8.0f, Random::Range(0, 24 * 8) / 8.0f};
+    GameObject* go = Make("C" + std::to_string(i), at, LayerMask::NameToLayer(layers[i % 3]), false);
+    go->transform().SetRotation(static_cast<float>(Random::Range(0, 8)) * 15);
+    if (i % 4 == 1) {
+      auto* rb = go->AddComponent<Rigidbody2D>();
+      rb->SetBodyType(RigidbodyType2D::Kinematic);
+      if (i % 8 == 1) rb->SetSimulated(false);
+    }
+    if (i % 5 == 0)
+      go->AddComponent<BoxCollider2D>()->SetSize({0.5f + static_cast<float>(i % 3) * 0.25f, 0.5f});
+    else if (i % 5 == 1)
+      go->AddComponent<PolygonCollider2D>();
+    else
+      go->AddComponent<CircleCollider2D>()->SetRadius(0.25f + static_cast<float>(i % 4) * 0.125f);
+    if (i % 7 == 3) go->GetComponent<Collider2D>()->SetIsTrigger(true);
+    crowd.push_back(go);
+  }
+  // A circle touching the edge of the first box query below, and a box touching it at a corner.
+  Make("EdgeTouch", {12.5f, 6}, LayerMask::NameToLayer("Called"), false)->AddComponent<CircleCollider2D>()->SetRadius(0.5f);
+  Make("CornerTouch", {12.5f, 3.5f}, LayerMask::NameToLayer("Called"), false)->AddComponent<BoxCollider2D>()->SetSize({1, 1});
+  // Left out of the simulation, in the middle of that query: never found.
+  GameObject* resting = Make("Resting", {8, 8}, LayerMask::NameToLayer("Called"), false);
+  resting->AddComponent<Rigidbody2D>()->SetSimulated(false);
+  resting->AddComponent<CircleCollider2D>();
+  StepFixed();
+  crowd[6]->SetActive(false);
+  crowd[9]->layer = LayerMask::NameToLayer("Enemy");
+  crowd[10]->layer = LayerMask::NameToLayer("Player");
+
+  const int obstacles = LayerMask::GetMask({"Obstacles"});
+  const int masks[] = {LayerMask::GetMask({"Player", "Called"}), LayerMask::GetMask({"Called"}),
+                       LayerMask::GetMask({"Enemy", "Player"})};
+  using Query = std::function<std::vector<Collider2D*>(int)>;
+  std::vector<Query> queries = {
+      [](int m) { return Physics2D::OverlapBoxAll({8, 8}, {8, 8}, 0, m); },  // its right edge at x 12, top at 12
+      [](int m) { return Physics2D::OverlapBoxAll({12, 12}, {6, 10}, 30, m); },
+  };
+  for (int i = 0; i < 12; ++i) {
+    const Vector2 at{Random::Range(0, 24 * 4) / 4.0f, Random::Range(0, 24 * 4) / 4.0f};
+    const float radius = Random::Range(9, 40) / 4.0f;
+    queries.push_back([=](int m) { return Physics2D::OverlapCircleAll(at, radius, m); });
+  }
+  size_t seen = 0;
+  for (size_t q = 0; q < queries.size(); ++q)
+    for (int mask : masks) {
+      std::vector<Collider2D*> walked = queries[q](mask | obstacles);
+      std::erase_if(walked, [&](Collider2D* c) { return &c->gameObject() == walls; });
+      EXPECT_EQ(Names(queries[q](mask)), Names(walked)) << "query " << q << " mask " << mask;
+      seen += walked.size();
+    }
+  EXPECT_GT(seen, 40u);
+  const std::vector<std::string> firstBox = Names(Physics2D::OverlapBoxAll({8, 8}, {8, 8}, 0, masks[1]));
+  EXPECT_NE(std::find(firstBox.begin(), firstBox.end(), "EdgeTouch"), firstBox.end());
+  EXPECT_NE(std::find(firstBox.begin(), firstBox.end(), "CornerTouch"), firstBox.end());
+  EXPECT_EQ(std::find(firstBox.begin(), firstBox.end(), "Resting"), firstBox.end());
 }
 
 }  // namespace
