@@ -1,6 +1,7 @@
 #include "engine/core/World.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/core/Log.hpp"
 #include "engine/core/SceneManager.hpp"
@@ -143,10 +144,53 @@ size_t World::ObjectCount() const {
 
 void World::Register(Component* c) {
   c->order_ = nextComponentOrder_++;
-  components_.push_back(c);
   auto [it, added] = bucketOfType_.try_emplace(std::type_index(typeid(*c)), buckets_.size());
-  if (added) buckets_.emplace_back();
-  buckets_[it->second].items.push_back(c);
+  if (added) buckets_.push_back({{}, OwnStepsOf(*c)});
+  TypeBucket& bucket = buckets_[it->second];
+  bucket.items.push_back(c);
+  unstarted_.push_back(c);
+  if (bucket.steps & kFixedStep) fixedSteppers_.push_back(c);
+  if (bucket.steps & kFrameStep) frameSteppers_.push_back(c);
+  if (bucket.steps & kLateStep) lateSteppers_.push_back(c);
+}
+
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wpmf-conversions"
+// g++ turns a virtual step bound to an object into the function that object runs for it, so a
+// type's step is its own exactly when that function is not the base's (an empty one folded into
+// the base's does nothing either way).
+uint8_t World::OwnStepsOf(Component& c) {
+  using Step = void (Component::*)();
+  using Function = void (*)(Component*);
+  static Component plain;
+  const auto own = [&](Step step, StepBits bit) {
+    return reinterpret_cast<Function>(c.*step) != reinterpret_cast<Function>(plain.*step) ? bit : 0;
+  };
+  return static_cast<uint8_t>(own(&Component::FixedUpdate, kFixedStep) | own(&Component::Update, kFrameStep) |
+                              own(&Component::LateUpdate, kLateStep));
+}
+#pragma GCC diagnostic pop
+#else
+// Elsewhere every type is taken to have every step.
+uint8_t World::OwnStepsOf(Component&) { return kAllSteps; }
+#endif
+
+void World::EndPass() {
+  if (--stepPasses_ > 0) return;
+  std::erase_if(unstarted_, [](Component* c) { return c == nullptr || c->started_; });
+  if (!listsHaveNones_) return;
+  listsHaveNones_ = false;
+  for (auto* list : {&fixedSteppers_, &frameSteppers_, &lateSteppers_}) std::erase(*list, nullptr);
+}
+
+void World::DropRemoved(std::vector<Component*>& list) {
+  if (stepPasses_ > 0) {
+    for (Component*& c : list)
+      if (c && c->stepsDone_) c = nullptr, listsHaveNones_ = true;
+    return;
+  }
+  std::erase_if(list, [](Component* c) { return c == nullptr || c->stepsDone_; });
 }
 
 std::vector<Transform*> World::TakeChangedTransforms() {
@@ -237,7 +281,10 @@ void World::Compact() {
   // those entries before the memory goes.
   std::erase_if(destroyQueue_, [](GameObject* o) { return o->stepsDoneFlag_; });
   std::erase_if(componentDestroyQueue_, [](Component* c) { return c->stepsDone_; });
-  std::erase_if(components_, [](Component* c) { return c == nullptr || c->stepsDone_; });
+  DropRemoved(unstarted_);
+  DropRemoved(fixedSteppers_);
+  DropRemoved(frameSteppers_);
+  DropRemoved(lateSteppers_);
   for (TypeBucket& bucket : buckets_) std::erase_if(bucket.items, [](Component* c) { return c->stepsDone_; });
   std::vector<std::unique_ptr<Component>> deadComponents;
   std::vector<std::unique_ptr<GameObject>> deadObjects;
@@ -295,14 +342,22 @@ void World::Step(float unscaledDelta) {
   // 2. fixed physics steps
   fixedAccumulator_ += time_.deltaTime;
   int steps = 0;
+  struct PassScope {
+    World& world;
+    explicit PassScope(World& w) : world(w) { ++world.stepPasses_; }
+    ~PassScope() { world.EndPass(); }
+    PassScope(const PassScope&) = delete;
+    PassScope& operator=(const PassScope&) = delete;
+  };
+  std::optional<PassScope> passes(std::in_place, *this);
   while (fixedAccumulator_ >= time_.fixedDeltaTime && time_.fixedDeltaTime > 0) {
     if (steps++ >= kMaxFixedStepsPerFrame) {
       fixedAccumulator_ = 0;
       break;
     }
     time_.inFixedStep = true;
-    for (size_t i = 0; i < components_.size(); ++i) {
-      Component* c = components_[i];
+    for (size_t i = 0; i < fixedSteppers_.size(); ++i) {
+      Component* c = fixedSteppers_[i];
       if (c && c->started_ && c->isActiveAndEnabled()) CallSafely(*c, &Component::FixedUpdate, "fixed frame");
     }
     for (WorldModule* m : orderedModules_) m->OnFixedStep(*this, time_.fixedDeltaTime);
@@ -310,9 +365,9 @@ void World::Step(float unscaledDelta) {
     fixedAccumulator_ -= time_.fixedDeltaTime;
   }
 
-  // 3. start steps
-  for (size_t i = 0; i < components_.size(); ++i) {
-    Component* c = components_[i];
+  // 3. start steps (components added during this pass start in it too)
+  for (size_t i = 0; i < unstarted_.size(); ++i) {
+    Component* c = unstarted_[i];
     if (c && !c->started_ && c->awoken_ && c->isActiveAndEnabled()) {
       c->started_ = true;
       CallSafely(*c, &Component::Start, "start");
@@ -320,9 +375,9 @@ void World::Step(float unscaledDelta) {
   }
 
   // 4. frame steps (components added during this pass wait for the next frame)
-  const size_t count = components_.size();
+  const size_t count = frameSteppers_.size();
   for (size_t i = 0; i < count; ++i) {
-    Component* c = components_[i];
+    Component* c = frameSteppers_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) CallSafely(*c, &Component::Update, "frame");
   }
 
@@ -331,11 +386,12 @@ void World::Step(float unscaledDelta) {
   RunInvokes();
 
   // 6. late frame steps
-  const size_t lateCount = components_.size();
+  const size_t lateCount = lateSteppers_.size();
   for (size_t i = 0; i < lateCount; ++i) {
-    Component* c = components_[i];
+    Component* c = lateSteppers_[i];
     if (c && c->started_ && c->isActiveAndEnabled()) CallSafely(*c, &Component::LateUpdate, "late frame");
   }
+  passes.reset();
   for (WorldModule* m : orderedModules_) m->OnLateFrame(*this);
 
   // 7. deferred destroys and scene activation

@@ -1,6 +1,7 @@
 #pragma once
 // The world: every live scene object, the frame loop, routines, delayed calls, scenes and modules.
 #include <algorithm>
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -191,16 +192,36 @@ class World {
   void DestroyComponentNow(Component& c);
   void Compact();
   void CallSafely(Component& c, void (Component::*step)(), const char* stepName);
+  // Which of the fixed, frame and late frame steps the component's type gives itself (StepBits).
+  static uint8_t OwnStepsOf(Component& c);
+  // Drops removed components from a step list; while a pass walks the lists they are only set to
+  // none (see stepPasses_).
+  void DropRemoved(std::vector<Component*>& list);
+  // Ends a pass over the lists; after the last one the started and removed entries go.
+  void EndPass();
 
   TimeState time_;
   std::vector<std::unique_ptr<GameObject>> objects_;
-  std::vector<Component*> components_;  // creation order; null where removed until compaction
   std::vector<Transform*> changedTransforms_;
+
+  // The frame loop's passes walk only the components that take part, each list in creation order:
+  // the ones not yet started, and per step those whose type gives itself that step (the base's
+  // steps are empty, so calling them for the rest would do nothing). A component removed while a
+  // pass runs (an immediate destroy or a scene load from inside a step) leaves a none in the lists,
+  // dropped once the pass is over, so no other component's step is skipped by the shift.
+  enum StepBits : uint8_t { kFixedStep = 1, kFrameStep = 2, kLateStep = 4, kAllSteps = 7 };
+  std::vector<Component*> unstarted_;
+  std::vector<Component*> fixedSteppers_;
+  std::vector<Component*> frameSteppers_;
+  std::vector<Component*> lateSteppers_;
+  int stepPasses_ = 0;  // passes over the lists running now
+  bool listsHaveNones_ = false;
 
   // Components by their exact type, each list in creation order, so finding the components of a
   // type looks only at the types that are one (decided once per type, on a component of it).
   struct TypeBucket {
     std::vector<Component*> items;
+    uint8_t steps = kAllSteps;  // the type's own steps (StepBits)
   };
   struct TypeQuery {
     size_t scanned = 0;               // buckets looked at so far

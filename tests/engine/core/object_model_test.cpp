@@ -52,6 +52,42 @@ class Thrower : public Component {
   }
 };
 
+// Kinds that give themselves different frame steps, each logging "<id>.<step>".
+class Stepper : public Component {
+ public:
+  explicit Stepper(std::string n) : id(std::move(n)) {}
+  std::string id;
+  void FixedUpdate() override { gLog.push_back(id + ".fixed"); }
+  void Update() override { gLog.push_back(id + ".frame"); }
+  void LateUpdate() override { gLog.push_back(id + ".late"); }
+};
+class InheritsSteps : public Stepper {
+ public:
+  using Stepper::Stepper;
+};
+class FrameOnly : public Component {
+ public:
+  explicit FrameOnly(std::string n) : id(std::move(n)) {}
+  std::string id;
+  void Update() override { gLog.push_back(id + ".frame"); }
+};
+class LateOnly : public Component {
+ public:
+  explicit LateOnly(std::string n) : id(std::move(n)) {}
+  std::string id;
+  void LateUpdate() override { gLog.push_back(id + ".late"); }
+};
+class NoSteps : public Component {};
+// Removes its target at once from its frame step.
+class Remover : public Component {
+ public:
+  GameObject* target = nullptr;
+  void Update() override {
+    if (target) world().DestroyImmediate(target);
+    target = nullptr;
+  }
+};
+
 class ObjectModelTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
@@ -88,6 +124,58 @@ TEST_F(ObjectModelTest, InactiveObjectDefersCreationAndDisabledComponentNeverSta
   EXPECT_EQ(rb->updates, 0);
   EXPECT_FALSE(rb->started());
   EXPECT_EQ(r->updates, 3);
+}
+
+TEST_F(ObjectModelTest, EachStepRunsInCreationOrderOverTheKindsThatGiveIt) {
+  world->CreateObject("a")->AddComponent<Stepper>("a");
+  world->CreateObject("b")->AddComponent<NoSteps>();
+  world->CreateObject("c")->AddComponent<FrameOnly>("c");
+  GameObject* d = world->CreateObject("d");
+  d->AddComponent<InheritsSteps>("d");
+  d->AddComponent<LateOnly>("e");
+  Step();  // they start
+  gLog.clear();
+  Step(1, 0.02f);  // and take one fixed step
+  EXPECT_EQ(gLog, (std::vector<std::string>{"a.fixed", "d.fixed", "a.frame", "c.frame", "d.frame", "a.late", "d.late",
+                                            "e.late"}));
+}
+
+TEST_F(ObjectModelTest, AnImmediateRemovalFromAFrameStepMakesNoOtherComponentMissItsSteps) {
+  struct Case {
+    const char* what;
+    int target;  // which of the three steppers goes; the remover is made after the first
+    std::vector<std::string> expected;
+  } cases[] = {
+      {"one made before the remover", 0, {"x0.frame", "x1.frame", "x2.frame", "x1.late", "x2.late"}},
+      {"one made after it", 2, {"x0.frame", "x1.frame", "x0.late", "x1.late"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TearDown();
+    SetUp();
+    std::vector<GameObject*> steppers;
+    auto make = [&](int i) {
+      steppers.push_back(world->CreateObject("x" + std::to_string(i)));
+      steppers.back()->AddComponent<Stepper>("x" + std::to_string(i));
+    };
+    make(0);
+    auto* remover = world->CreateObject("remover")->AddComponent<Remover>();
+    make(1);
+    make(2);
+    Step();
+    gLog.clear();
+    remover->target = steppers[static_cast<size_t>(c.target)];
+    // The frame and late frame steps (fixed ones come and go with the frame's time).
+    auto steps = [] {
+      std::erase_if(gLog, [](const std::string& entry) { return entry.ends_with(".fixed"); });
+      return gLog;
+    };
+    Step();
+    EXPECT_EQ(steps(), c.expected);
+    gLog.clear();
+    Step();
+    EXPECT_EQ(steps().size(), 4u);
+  }
 }
 
 TEST_F(ObjectModelTest, SubclassReplacesBaseStep) {
