@@ -101,6 +101,29 @@ bool Animator::GetBool(std::string_view name) const {
   return c == bound_ ? static_cast<bool>(values_[i]) : c->parameters()[i].defaultBool;
 }
 
+int Animator::BoolIndex(std::string_view name) const {
+  const AnimatorController* c = runtimeAnimatorController.get();
+  if (!c) return -1;
+  const int i = c->FindParameter(name);
+  return i >= 0 && c->parameters()[i].type == AnimatorControllerParameterType::Bool ? i : -1;
+}
+
+void Animator::SetBoolAt(int index, bool value) {
+  if (!Bind() || index < 0 || static_cast<size_t>(index) >= values_.size() ||
+      bound_->parameters()[index].type != AnimatorControllerParameterType::Bool || values_[index] == value)
+    return;
+  values_[index] = value;
+  boolsChanged_ = true;
+}
+
+bool Animator::GetBoolAt(int index) const {
+  const AnimatorController* c = runtimeAnimatorController.get();
+  if (!c || index < 0 || static_cast<size_t>(index) >= c->parameters().size() ||
+      c->parameters()[index].type != AnimatorControllerParameterType::Bool)
+    return false;
+  return c == bound_ ? static_cast<bool>(values_[index]) : c->parameters()[index].defaultBool;
+}
+
 void Animator::SetTrigger(std::string_view name) {
   if (!Bind()) return;
   if (int i = Param(name, AnimatorControllerParameterType::Trigger, "SetTrigger"); i >= 0) values_[i] = true;

@@ -44,6 +44,13 @@ class Animator : public Component {
   bool HasParameter(std::string_view name) const;
   bool HasParameter(std::string_view name, AnimatorControllerParameterType type) const;
   std::vector<AnimatorControllerParameter> parameters() const;
+  // For callers that set the same bools every frame (a character's pose): the place of the bool
+  // `name` among the parameters of `runtimeAnimatorController`, -1 when it has no bool of that name
+  // (nothing is logged). SetBoolAt and GetBoolAt with a place found for the controller in use do
+  // what SetBool and GetBool of that name do.
+  int BoolIndex(std::string_view name) const;
+  void SetBoolAt(int index, bool value);
+  bool GetBoolAt(int index) const;
 
   // Jumps to a state (by state, clip or driving parameter name) at a normalised time, at the next
   // update. It plays until the bools change or, for a triggered state, until its clip ends.

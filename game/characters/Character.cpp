@@ -40,15 +40,35 @@ void Character::SetState(AnimationState state) {
                          &gameObject());
     return;
   }
-  for (const char* parameter : kStateParameters) animator->SetBool(parameter, false);
-  animator->SetBool(name, true);
+  const int* places = PosePlaces(*animator);
+  int named = -1;
+  for (int i = 0; i < 9; ++i) {
+    if (kStateParameters[i] == name) named = i;
+    if (places[i] >= 0)
+      animator->SetBoolAt(places[i], false);
+    else
+      animator->SetBool(kStateParameters[i], false);
+  }
+  if (named >= 0 && places[named] >= 0)
+    animator->SetBoolAt(places[named], true);
+  else
+    animator->SetBool(name, true);
+}
+
+const int* Character::PosePlaces(const engine::Animator& animator) const {
+  if (!poseController_ || animator.runtimeAnimatorController != poseController_) {
+    poseController_ = animator.runtimeAnimatorController;
+    for (int i = 0; i < 9; ++i) posePlaces_[i] = animator.BoolIndex(kStateParameters[i]);
+  }
+  return posePlaces_;
 }
 
 AnimationState Character::GetState() const {
   const engine::Animator* animator = Animator.Get();
   if (!animator) return AnimationState::Ready;
+  const int* places = PosePlaces(*animator);
   for (int i = 0; i < 9; ++i)
-    if (animator->GetBool(kStateParameters[i])) return kCheckOrder[i];
+    if (places[i] >= 0 ? animator->GetBoolAt(places[i]) : animator->GetBool(kStateParameters[i])) return kCheckOrder[i];
   return AnimationState::Ready;
 }
 

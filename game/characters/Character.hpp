@@ -1,6 +1,7 @@
 #pragma once
 // Drives a layered character's animator through its nine pose bools: exactly one is true after
 // SetState, and GetState reads them back in a fixed check order.
+#include <memory>
 #include <string_view>
 
 #include "engine/core/GameObject.hpp"
@@ -33,6 +34,13 @@ class Character : public engine::Component {
 
  protected:
   void Awake() override;
+
+ private:
+  // The pose bools' places in the animator's controller, found once per controller (held, so its
+  // address is never another's); -1 where it has none, and those go by name, which logs.
+  const int* PosePlaces(const engine::Animator& animator) const;
+  mutable std::shared_ptr<const engine::AnimatorController> poseController_;
+  mutable int posePlaces_[9] = {};
 };
 
 }  // namespace game

@@ -1,6 +1,9 @@
 // The character's pose bools as the game's animator data defines them.
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <string>
+
 #include "engine/core/Log.hpp"
 #include "engine/render/Animator.hpp"
 #include "engine/render/AnimatorController.hpp"
@@ -73,6 +76,43 @@ TEST_F(CharacterStateTest, AnUnknownStateIsRefusedAndLogged) {
   rig.character->SetState(static_cast<AnimationState>(9));
   EXPECT_TRUE(log.Contains("unsupported animation state 9", engine::LogLevel::Warning));
   EXPECT_EQ(rig.character->GetState(), AnimationState::Blocking);
+}
+
+TEST_F(CharacterStateTest, AControllerSwappedInBetweenPosesIsFollowedAndBoolsItLacksAreLoggedOnce) {
+  auto rig = MakeCharacter();
+  rig.character->SetState(AnimationState::Idle);
+  const auto original = rig.animator->runtimeAnimatorController;
+  // The pose bools in the other order, "Climbing" missing and "Jumping" a trigger.
+  auto other = std::make_shared<engine::AnimatorController>();
+  other->name = "Other";
+  for (int i = 8; i >= 0; --i) {
+    const std::string name = Character::kStateParameters[i];
+    if (name == "Climbing") continue;
+    other->AddParameter(name, name == "Jumping" ? engine::AnimatorControllerParameterType::Trigger
+                                                : engine::AnimatorControllerParameterType::Bool);
+  }
+  engine::LogCapture log;
+  rig.animator->runtimeAnimatorController = other;
+  rig.character->SetState(AnimationState::Walking);
+  EXPECT_TRUE(rig.animator->GetBool("Walking"));
+  EXPECT_EQ(TrueCount(*rig.animator), 1);
+  EXPECT_EQ(rig.character->GetState(), AnimationState::Walking);
+  EXPECT_TRUE(log.Contains("unknown bool parameter 'Climbing'", engine::LogLevel::Warning));
+  EXPECT_TRUE(log.Contains("unknown bool parameter 'Jumping'", engine::LogLevel::Warning));
+  const int warnings = log.Count(engine::LogLevel::Warning);
+  // A pose the controller lacks leaves every bool off; nothing is logged twice.
+  rig.character->SetState(AnimationState::Climbing);
+  EXPECT_EQ(TrueCount(*rig.animator), 0);
+  EXPECT_EQ(rig.character->GetState(), AnimationState::Ready);
+  rig.character->SetState(AnimationState::Dead);
+  EXPECT_EQ(rig.character->GetState(), AnimationState::Dead);
+  EXPECT_EQ(log.Count(engine::LogLevel::Warning), warnings);
+  // And back: the first controller's places again.
+  rig.animator->runtimeAnimatorController = original;
+  rig.character->SetState(AnimationState::Running);
+  EXPECT_TRUE(rig.animator->GetBool("Running"));
+  EXPECT_EQ(TrueCount(*rig.animator), 1);
+  EXPECT_EQ(rig.character->GetState(), AnimationState::Running);
 }
 
 TEST_F(CharacterStateTest, TheAnimatorIsFoundOnTheObjectWhenTheTemplateLeavesItUnset) {
