@@ -91,7 +91,21 @@ bool Collider2D::OverlapPoint(Vector2 point) const {
 
 void Collider2D::OnEnable() {
   ++switchedOn_;
+  recentSwitchOns_[switchedOn_ % kRecentSwitchOns] = this;
+  rememberedSwitchOns_ = std::min(rememberedSwitchOns_ + 1, kRecentSwitchOns);
   if (auto* m = world().GetModule<PhysicsModule>()) m->Register(*this);
+}
+
+bool Collider2D::SwitchedOnSince(uint64_t since, std::vector<const Collider2D*>& out) {
+  if (since > switchedOn_ || switchedOn_ - since > rememberedSwitchOns_) return false;
+  for (uint64_t n = since + 1; n <= switchedOn_; ++n)
+    if (const Collider2D* c = recentSwitchOns_[n % kRecentSwitchOns].Get()) out.push_back(c);
+  return true;
+}
+
+void Collider2D::Reset() {
+  for (auto& ref : recentSwitchOns_) ref.Reset();
+  rememberedSwitchOns_ = 0;
 }
 
 void Collider2D::OnDisable() {

@@ -3,10 +3,12 @@
 // its parents; without one it is static. Triggers report enter/stay/exit against every other
 // collider (static ones included) and never push; solid colliders push and report collision
 // enter/exit when at least one side is a dynamic body.
+#include <array>
 #include <cstdint>
 #include <vector>
 
 #include "engine/core/GameObject.hpp"
+#include "engine/core/StaticState.hpp"
 #include "engine/physics/Bounds.hpp"
 #include "engine/physics/Collision2D.hpp"
 
@@ -59,6 +61,14 @@ class Collider2D : public Component {
   // activated), in any world: a list of colliders kept from frame to frame knows by it when one may
   // have joined.
   static uint64_t SwitchedOnCount() { return switchedOn_; }
+  // The colliders switched on after the count was `since` (a SwitchedOnCount read earlier) that are
+  // still there, oldest first, into `out`: false when more were switched on since than the last
+  // kRecentSwitchOns, which are all that is remembered (the caller then looks at every collider).
+  static bool SwitchedOnSince(uint64_t since, std::vector<const Collider2D*>& out);
+  static constexpr uint64_t kRecentSwitchOns = 64;
+  // Forgets the remembered ones; the count goes on.
+  static void Reset();
+  static inline const StaticState resetsWith_{&Reset};
 
  protected:
   virtual void BuildShapes(std::vector<Shape>& out) const = 0;
@@ -76,6 +86,9 @@ class Collider2D : public Component {
   friend class PhysicsModule;
 
   static inline uint64_t switchedOn_ = 0;
+  // Switch-on number n is at n % kRecentSwitchOns, for the last `rememberedSwitchOns_` of them.
+  static inline std::array<Ref<const Collider2D>, kRecentSwitchOns> recentSwitchOns_{};
+  static inline uint64_t rememberedSwitchOns_ = 0;
   PhysicsModule* module_ = nullptr;  // set while registered
   uint64_t serial_ = 0;
   uint64_t registeredAt_ = 0;  // the module keeps its list in this order

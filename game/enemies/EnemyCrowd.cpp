@@ -40,10 +40,11 @@ EnemyCrowd* EnemyCrowd::UpToDate(engine::World& world, int layerMask) {
     Rebuild(world, layerMask);
   } else if (frame_ != world.time().frameCount) {
     // A collider switched on since may be one of an enemy's; the rest only needs a look.
-    if (switchedOnAtBuild_ != engine::Collider2D::SwitchedOnCount() || !StillListsTheSame()) {
+    if (!NoEnemyColliderSwitchedOn() || !StillListsTheSame()) {
       Rebuild(world, layerMask);
     } else {
       frame_ = world.time().frameCount;
+      switchedOnAtBuild_ = engine::Collider2D::SwitchedOnCount();
       Measure();
     }
   }
@@ -52,6 +53,18 @@ EnemyCrowd* EnemyCrowd::UpToDate(engine::World& world, int layerMask) {
 
 void EnemyCrowd::OnObjectDestroyed(engine::World&, engine::GameObject& object) {
   if (built_ && (ownerOf_.count(&object) != 0 || colliderObjects_.count(&object) != 0)) Clear();
+}
+
+bool EnemyCrowd::NoEnemyColliderSwitchedOn() {
+  if (switchedOnAtBuild_ == engine::Collider2D::SwitchedOnCount()) return true;
+  // Shots and effects come and go all the time; only one on an enemy, or below one, may be new to
+  // the list (or one of its own switched on again). Every enemy has an entry in ownerOf_.
+  switchedOn_.clear();
+  if (!engine::Collider2D::SwitchedOnSince(switchedOnAtBuild_, switchedOn_)) return false;
+  for (const engine::Collider2D* c : switchedOn_)
+    for (const engine::Transform* t = &c->transform(); t; t = t->parent())
+      if (ownerOf_.count(&t->gameObject()) != 0) return false;
+  return true;
 }
 
 bool EnemyCrowd::StillListsTheSame() const {

@@ -18,8 +18,10 @@
 // asks whether a query would report it now, so colliders switched on or off and layers changed
 // during the frame count as they would for a query. The list lives in the world (as a module) and
 // is kept from frame to frame: it is made again once an enemy was made since, and, at a frame's
-// first step, when a collider was switched on anywhere since it was made (it may be a new
-// enemy collider) or a listed enemy or collider was removed or no longer belongs to its enemy. The
+// first step, when a collider switched on since the last look is on an enemy or below one (it may
+// be new to the list; Collider2D remembers the last switch-ons, and when more came than it
+// remembers the list is made again too) or a listed enemy or collider was removed or no longer
+// belongs to its enemy. The
 // removal of any object it lists (an enemy, or an object holding a listed collider) empties it at
 // once, so it never holds an object past its removal; shots and effects coming and going leave it
 // be. The farthest reach is measured again at each frame's first step.
@@ -92,6 +94,8 @@ class EnemyCrowd : public engine::WorldModule {
   // At a frame's first step: whether every listed enemy and collider is still there and each
   // collider still belongs to its enemy.
   bool StillListsTheSame() const;
+  // Whether no collider switched on since the last look is on an enemy or below one.
+  bool NoEnemyColliderSwitchedOn();
   // The centres and the farthest reach, as of now.
   void Measure();
   // Whether a query on the mask reports the collider now.
@@ -119,6 +123,7 @@ class EnemyCrowd : public engine::WorldModule {
   // Kept between rebuilds so a rebuild reuses their storage.
   std::unordered_map<const engine::GameObject*, Owner> ownerOf_;
   std::vector<std::pair<size_t, const engine::Collider2D*>> found_;
+  std::vector<const engine::Collider2D*> switchedOn_;
   static inline uint64_t madeEnemies_ = 0;
 };
 

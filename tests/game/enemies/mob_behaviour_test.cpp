@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
 #include <vector>
 
 #include "engine/core/Templates.hpp"
@@ -300,7 +301,8 @@ Vector2 QueriedSeparation(const MobController& mob, float dt) {
 
 TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) {
   enum class Odd {
-    None, ColliderOff, ChildCollider, GrandchildCollider, FarCollider, OtherLayer, RemoveCollider, ChildMovedAway
+    None, ColliderOff, ChildCollider, GrandchildCollider, FarCollider, OtherLayer, RemoveCollider, ChildMovedAway,
+    ShotsThenChildCollider, ManyShotsThenChildCollider, ColliderPutUnderEnemy
   };
   // `odd` is set up before the first frame; `later` halfway through, while the crowd list is kept.
   struct Case {
@@ -317,6 +319,9 @@ TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) 
       {"a child's collider made in a later frame", Odd::None, Odd::ChildCollider},
       {"an enemy's collider removed in a later frame", Odd::None, Odd::RemoveCollider},
       {"a child with a collider moved away from its enemy", Odd::ChildCollider, Odd::ChildMovedAway},
+      {"shots, then a child's collider, made in a later frame", Odd::None, Odd::ShotsThenChildCollider},
+      {"more shots than are remembered, then a child's collider", Odd::None, Odd::ManyShotsThenChildCollider},
+      {"a collider made elsewhere and put under an enemy in a later frame", Odd::None, Odd::ColliderPutUnderEnemy},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -339,7 +344,15 @@ TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) 
     MobController* odd = mobs[12];
     auto* own = odd->GetComponent<engine::CircleCollider2D>();
     GameObject* part = nullptr;
-    auto apply = [&](Odd what) {
+    // Colliders switched on away from every enemy, as shots and effects are.
+    auto shots = [&](int count) {
+      for (int i = 0; i < count; ++i) {
+        GameObject* shot = world->CreateObject("Shot");
+        shot->transform().SetPosition({40, 5 + 0.1f * static_cast<float>(i), 0});
+        shot->AddComponent<engine::CircleCollider2D>()->SetRadius(0.05f);
+      }
+    };
+    std::function<void(Odd)> apply = [&](Odd what) {
       switch (what) {
         case Odd::None: break;
         case Odd::ColliderOff: own->SetEnabled(false); break;
@@ -365,6 +378,25 @@ TEST_F(MobBehaviourTest, SeparationPushesAreThoseOfACircleQueryAroundEachEnemy) 
         case Odd::OtherLayer: odd->gameObject().layer = Layer("Called"); break;
         case Odd::RemoveCollider: world->Destroy(own); break;
         case Odd::ChildMovedAway: part->transform().SetParent(nullptr); break;
+        case Odd::ShotsThenChildCollider:
+          shots(5);
+          apply(Odd::ChildCollider);
+          break;
+        case Odd::ManyShotsThenChildCollider:
+          shots(100);
+          apply(Odd::ChildCollider);
+          break;
+        case Odd::ColliderPutUnderEnemy: {
+          own->SetEnabled(false);
+          shots(3);
+          part = world->CreateObject("Part");
+          part->layer = Layer("Enemy");
+          part->AddComponent<engine::CircleCollider2D>()->SetRadius(0.2f);
+          shots(3);
+          part->transform().SetParent(&odd->transform());
+          part->transform().SetLocalPosition({0.1f, 0, 0});
+          break;
+        }
       }
     };
     apply(c.odd);
