@@ -103,6 +103,10 @@ class Collider2D : public Component {
   Rigidbody2D* attached_ = nullptr;
   bool shapeDirty_ = true;
   uint64_t queryStamp_ = 0;  // last query that reported this collider
+  // A trigger on a static body: the colliders on static bodies whose shapes overlap it, as of
+  // the module's count of static changes below.
+  uint64_t staticPartnersAt_ = 0;
+  std::vector<Collider2D*> staticPartners_;
   bool warnedShapes_ = false;  // unusable shapes are reported once per collider
   uint64_t syncedVersion_ = 0;
   int syncedLayer_ = 0;

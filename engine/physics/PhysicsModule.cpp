@@ -223,7 +223,15 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
   uint64_t steps = 0;
   uint64_t matrixVersion = 0;
   uint64_t queryStamp = 0;
+  // Counts changes to what lies on static bodies (pieces made or removed, bodies moved, switched
+  // on or off, or turned to or from static), so a static trigger knows when its static partners
+  // must be found again.
+  uint64_t staticChanges = 1;
   FixtureCollector collector;
+
+  void NoteStaticChange(const b2Body* body) {
+    if (body->GetType() == b2_staticBody) ++staticChanges;
+  }
 
   // ---- physics engine callbacks: bookkeeping only, never game code
 
@@ -380,6 +388,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     rb.angularVelocity_ = rb.body_->GetAngularVelocity() * kRad2Deg;
     rb.pendingMove_.reset();
     rb.pendingRotation_.reset();
+    NoteStaticChange(rb.body_);
     world.DestroyBody(rb.body_);
     rb.body_ = nullptr;
     std::erase(bodies, &rb);
@@ -405,7 +414,10 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
   }
 
   void DestroyFixtures(Collider2D& c) {
-    for (b2Fixture* f : c.fixtures_) f->GetBody()->DestroyFixture(f);
+    for (b2Fixture* f : c.fixtures_) {
+      NoteStaticChange(f->GetBody());
+      f->GetBody()->DestroyFixture(f);
+    }
     const bool hadFixtures = !c.fixtures_.empty();
     c.fixtures_.clear();
     if (c.ownBody_) {
@@ -445,6 +457,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
       body = c.ownBody_;
     }
     if (body) {
+      NoteStaticChange(body);
       const b2Transform xf = body->GetTransform();
       const float radiusScale = std::max(x.Length(), y.Length());
       b2FixtureDef fd;
@@ -518,6 +531,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     const b2Vec2& cur = rb.body_->GetPosition();
     if (cur.x == p.x && cur.y == p.y && rb.body_->GetAngle() == angle) return;
     rb.body_->SetTransform(ToB2(p), angle);
+    NoteStaticChange(rb.body_);
     if (rb.bodyType_ != RigidbodyType2D::Static) rb.body_->SetAwake(true);
   }
 
@@ -549,7 +563,10 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
         Rebuild(c);
         return;
       }
-      if (c.ownBody_) c.ownBody_->SetTransform(ToB2(o), std::atan2(x.y, x.x));
+      if (c.ownBody_) {
+        c.ownBody_->SetTransform(ToB2(o), std::atan2(x.y, x.x));
+        NoteStaticChange(c.ownBody_);
+      }
       c.frameOrigin_ = o;
       c.frameX_ = x;
       c.frameY_ = y;
@@ -616,6 +633,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
         rb->velocityBeforeMove_ = FromB2(body->GetLinearVelocity());
         if (delta.Length() > kLongMove) {
           body->SetTransform(ToB2(target), body->GetAngle());
+          NoteStaticChange(body);
           rb->pendingMove_.reset();
         } else {
           body->SetLinearVelocity(ToB2(delta / dt));
@@ -676,36 +694,122 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
   // A collider already found overlapping this trigger is not tested again through its other
   // pieces. A piece is tested only when its box in the broad phase (which holds the piece where
   // its body is now) comes near the query's; the margin keeps rounding from deciding a touch.
+  // A trigger on a static body keeps the static colliders it overlaps until something static
+  // changes (`staticChanges`), and tests only the pieces on moving bodies anew each step; which
+  // pairs count (same body, layers) is decided afresh every step either way.
+  static constexpr float kBoxMargin = 1e-3f;
+
+  struct MovingPiece {
+    b2Fixture* fixture;
+    Collider2D* collider;
+  };
+  std::vector<MovingPiece> movingPieces;
+
+  static b2AABB NearBox(const b2AABB& box) {
+    b2AABB near = box;
+    near.lowerBound -= b2Vec2(kBoxMargin, kBoxMargin);
+    near.upperBound += b2Vec2(kBoxMargin, kBoxMargin);
+    return near;
+  }
+
+  void ListMovingPieces() {
+    movingPieces.clear();
+    for (Collider2D* c : colliders) {
+      if (c->fixtures_.empty()) continue;
+      const b2Body* body = c->fixtures_[0]->GetBody();
+      if (body->GetType() == b2_staticBody || !body->IsEnabled()) continue;
+      for (b2Fixture* f : c->fixtures_) movingPieces.push_back({f, c});
+    }
+  }
+
+  void FindStaticPartners(Collider2D& c) {
+    c.staticPartners_.clear();
+    const uint64_t stamp = ++queryStamp;
+    for (b2Fixture* f : c.fixtures_) {
+      const ConvexShape mine = WorldShapeOf(f);
+      Vector2 lo, hi;
+      mine.Aabb(lo, hi);
+      const b2AABB box = Box(lo, hi);
+      const b2AABB near = NearBox(box);
+      collector.found.clear();
+      world.QueryAABB(&collector, box);
+      for (b2Fixture* g : collector.found) {
+        if (g->GetBody()->GetType() != b2_staticBody) continue;
+        Collider2D* b = ColliderOf(g);
+        if (!b || b == &c || b->queryStamp_ == stamp) continue;
+        if (!b2TestOverlap(near, g->GetAABB(0)) || !ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) continue;
+        b->queryStamp_ = stamp;
+        c.staticPartners_.push_back(b);
+      }
+    }
+    c.staticPartnersAt_ = staticChanges;
+  }
+
+  // Whether the pair counts; marks it for this step when it does.
+  bool MarkTriggerPair(Collider2D* c, Collider2D* b) {
+    Collider2D* a = c;
+    if (SameBody(*a, *b)) return false;
+    if (Physics2DSettings::GetIgnoreLayerCollision(a->gameObject().layer, b->gameObject().layer)) return false;
+    // Found again from the other trigger: marking it twice is harmless.
+    const PairKey key = KeyOf(a, b, true);
+    auto it = pairs.lower_bound(key);
+    if (it == pairs.end() || it->first != key) it = pairs.emplace_hint(it, key, PairState{});
+    PairState& st = it->second;
+    st.a = a;
+    st.b = b;
+    st.seenStep = steps;
+    return true;
+  }
+
   void FindTriggerPairs() {
-    constexpr float kBoxMargin = 1e-3f;
+    bool movingListed = false;
     for (Collider2D* c : colliders) {
       if (!c->isTrigger_ || c->fixtures_.empty() || !c->fixtures_[0]->GetBody()->IsEnabled()) continue;
+      if (c->fixtures_[0]->GetBody()->GetType() == b2_staticBody) {
+        if (!movingListed) {
+          ListMovingPieces();
+          movingListed = true;
+        }
+        if (c->staticPartnersAt_ != staticChanges) FindStaticPartners(*c);
+        const uint64_t stamp = ++queryStamp;
+        for (Collider2D* b : c->staticPartners_) {
+          b->queryStamp_ = stamp;
+          MarkTriggerPair(c, b);
+        }
+        for (b2Fixture* f : c->fixtures_) {
+          const ConvexShape mine = WorldShapeOf(f);
+          Vector2 lo, hi;
+          mine.Aabb(lo, hi);
+          const b2AABB near = NearBox(Box(lo, hi));
+          for (const MovingPiece& piece : movingPieces) {
+            Collider2D* b = piece.collider;
+            if (b->queryStamp_ == stamp || !b2TestOverlap(near, piece.fixture->GetAABB(0))) continue;
+            if (SameBody(*c, *b) ||
+                Physics2DSettings::GetIgnoreLayerCollision(c->gameObject().layer, b->gameObject().layer))
+              continue;
+            if (!ShapeGeometry::Overlaps(mine, WorldShapeOf(piece.fixture))) continue;
+            b->queryStamp_ = stamp;
+            MarkTriggerPair(c, b);
+          }
+        }
+        continue;
+      }
       const uint64_t stamp = ++queryStamp;
       for (b2Fixture* f : c->fixtures_) {
         const ConvexShape mine = WorldShapeOf(f);
         Vector2 lo, hi;
         mine.Aabb(lo, hi);
         const b2AABB box = Box(lo, hi);
-        b2AABB near = box;
-        near.lowerBound -= b2Vec2(kBoxMargin, kBoxMargin);
-        near.upperBound += b2Vec2(kBoxMargin, kBoxMargin);
+        const b2AABB near = NearBox(box);
         collector.found.clear();
         world.QueryAABB(&collector, box);
         for (b2Fixture* g : collector.found) {
-          Collider2D* a = c;
           Collider2D* b = ColliderOf(g);
-          if (!b || b == c || b->queryStamp_ == stamp || SameBody(*a, *b)) continue;
-          if (Physics2DSettings::GetIgnoreLayerCollision(a->gameObject().layer, b->gameObject().layer)) continue;
+          if (!b || b == c || b->queryStamp_ == stamp || SameBody(*c, *b)) continue;
+          if (Physics2DSettings::GetIgnoreLayerCollision(c->gameObject().layer, b->gameObject().layer)) continue;
           if (!b2TestOverlap(near, g->GetAABB(0)) || !ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) continue;
           b->queryStamp_ = stamp;
-          // Found again from the other trigger: marking it twice is harmless.
-          const PairKey key = KeyOf(a, b, true);
-          auto it = pairs.lower_bound(key);
-          if (it == pairs.end() || it->first != key) it = pairs.emplace_hint(it, key, PairState{});
-          PairState& st = it->second;
-          st.a = a;
-          st.b = b;
-          st.seenStep = steps;
+          MarkTriggerPair(c, b);
         }
       }
     }
@@ -901,10 +1005,7 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     const uint64_t stamp = ++queryStamp;
     const b2AABB box = Box(lo, hi);
     if (FewPiecesFor(box, mask)) {
-      constexpr float kBoxMargin = 1e-3f;  // keeps rounding from deciding a touch
-      b2AABB near = box;
-      near.lowerBound -= b2Vec2(kBoxMargin, kBoxMargin);
-      near.upperBound += b2Vec2(kBoxMargin, kBoxMargin);
+      const b2AABB near = NearBox(box);
       for (Collider2D* c : candidates) {
         if (!c->fixtures_[0]->GetBody()->IsEnabled()) continue;  // not in the broad phase
         for (b2Fixture* f : c->fixtures_)
@@ -1098,6 +1199,8 @@ void PhysicsModule::Register(Rigidbody2D& body) { impl_->Register(body); }
 void PhysicsModule::Unregister(Rigidbody2D& body) { impl_->Unregister(body); }
 
 void PhysicsModule::ColliderShapeChanged(Collider2D& c) { impl_->MarkDirty(c); }
+
+void PhysicsModule::StaticBodiesChanged() { ++impl_->staticChanges; }
 
 void PhysicsModule::ColliderSettingsChanged(Collider2D& c) {
   for (b2Fixture* f : c.fixtures_) {

@@ -72,6 +72,8 @@ class PhysicsModule : public WorldModule {
   void Unregister(Rigidbody2D& body);
   void ColliderSettingsChanged(Collider2D& collider);
   void ColliderShapeChanged(Collider2D& collider);
+  // A static body moved, was switched on or off, or a body's type changed to or from static.
+  void StaticBodiesChanged();
 
   std::unique_ptr<Impl> impl_;
 };

@@ -37,6 +37,7 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
   if (body_) {
     body_->SetType(ToB2(type));
     ApplyMass();
+    if (module_) module_->StaticBodiesChanged();
   }
 }
 
@@ -93,6 +94,7 @@ void Rigidbody2D::SetPosition(Vector2 p) {
     body_->SetTransform({p.x, p.y}, body_->GetAngle());
     body_->SetAwake(true);
     syncedVersion_ = t.Version();
+    if (module_ && bodyType_ == RigidbodyType2D::Static) module_->StaticBodiesChanged();
   }
 }
 
@@ -106,6 +108,7 @@ void Rigidbody2D::SetRotation(float degrees) {
     body_->SetTransform(body_->GetPosition(), degrees * kDeg2Rad);
     body_->SetAwake(true);
     syncedVersion_ = t.Version();
+    if (module_ && bodyType_ == RigidbodyType2D::Static) module_->StaticBodiesChanged();
   }
 }
 
@@ -188,7 +191,10 @@ void Rigidbody2D::SetFreezeRotation(bool value) {
 void Rigidbody2D::SetSimulated(bool value) {
   if (simulated_ == value) return;
   simulated_ = value;
-  if (body_) body_->SetEnabled(value);
+  if (body_) {
+    body_->SetEnabled(value);
+    if (module_) module_->StaticBodiesChanged();
+  }
 }
 
 bool Rigidbody2D::IsAwake() const { return body_ && body_->IsAwake(); }

@@ -2,6 +2,8 @@
 // together, and when colliders jump, switch off or go while touching.
 #include <gtest/gtest.h>
 
+#include <functional>
+
 #include <string>
 #include <vector>
 
@@ -38,6 +40,38 @@ class ContactTrackingTest : public PhysicsTest {
   }
   // The lines heard from here on.
   Lines Heard(size_t from) const { return Lines(log.begin() + static_cast<std::ptrdiff_t>(from), log.end()); }
+
+  // A trigger and the shape an overlap query needs to see what it overlaps.
+  struct Trigger {
+    GameObject* go;
+    bool circle;
+    Vector2 size;  // a circle's radius in x
+  };
+  // What each trigger heard (enter or stay) since the given line, against what an overlap query
+  // with its shape finds now; returns how many it heard.
+  int ExpectTriggersHearTheirOverlaps(const std::vector<Trigger>& triggers, size_t from, const std::string& when) {
+    int total = 0;
+    for (const Trigger& t : triggers) {
+      const Vector2 at = t.go->transform().position().xy();
+      std::vector<std::string> expected, heard;
+      if (t.go->activeInHierarchy())
+        for (Collider2D* c :
+             t.circle ? Physics2D::OverlapCircleAll(at, t.size.x, ~0) : Physics2D::OverlapBoxAll(at, t.size, 0, ~0))
+          if (&c->gameObject() != t.go &&
+              !Physics2DSettings::GetIgnoreLayerCollision(t.go->layer, c->gameObject().layer))
+            expected.push_back(c->gameObject().name);
+      for (size_t i = from; i < log.size(); ++i)
+        for (const char* what : {" trigger-enter ", " trigger-stay "}) {
+          const std::string prefix = t.go->name + what;
+          if (log[i].rfind(prefix, 0) == 0) heard.push_back(log[i].substr(prefix.size()));
+        }
+      std::sort(expected.begin(), expected.end());
+      std::sort(heard.begin(), heard.end());
+      EXPECT_EQ(heard, expected) << t.go->name << " " << when;
+      total += static_cast<int>(heard.size());
+    }
+    return total;
+  }
 };
 
 // In one step every exit comes before every enter and stay, and within each group the pairs go
@@ -259,11 +293,6 @@ TEST_F(ContactTrackingTest, EachStepTriggersHearWhatAnOverlapQueryWithTheirShape
   auto gridPoint = [] {
     return Vector2{static_cast<float>(Random::Range(0, 12 * 16)) / 16, static_cast<float>(Random::Range(0, 12 * 16)) / 16};
   };
-  struct Trigger {
-    GameObject* go;
-    bool circle;
-    Vector2 size;  // the circle's radius in x
-  };
   std::vector<Trigger> triggers;
   for (int i = 0; i < 14; ++i) {
     const bool circle = i % 2 == 0;
@@ -302,23 +331,76 @@ TEST_F(ContactTrackingTest, EachStepTriggersHearWhatAnOverlapQueryWithTheirShape
     }
     const size_t from = log.size();
     StepFixed();
-    for (const Trigger& t : triggers) {
-      const Vector2 at = t.go->transform().position().xy();
-      std::vector<std::string> expected, heard;
-      for (Collider2D* c : t.circle ? Physics2D::OverlapCircleAll(at, t.size.x, ~0) : Physics2D::OverlapBoxAll(at, t.size, 0, ~0))
-        if (&c->gameObject() != t.go) expected.push_back(c->gameObject().name);
-      for (size_t i = from; i < log.size(); ++i) {
-        const std::string& line = log[i];
-        for (const char* what : {" trigger-enter ", " trigger-stay "}) {
-          const std::string prefix = t.go->name + what;
-          if (line.rfind(prefix, 0) == 0) heard.push_back(line.substr(prefix.size()));
-        }
-      }
-      std::sort(expected.begin(), expected.end());
-      std::sort(heard.begin(), heard.end());
-      EXPECT_EQ(heard, expected) << t.go->name << " at step " << step;
-      if (t.go->name == "TE" || t.go->name == "TC") heardTouches += static_cast<int>(heard.size());
-    }
+    ExpectTriggersHearTheirOverlaps(triggers, from, "at step " + std::to_string(step));
+    heardTouches += ExpectTriggersHearTheirOverlaps({triggers.end() - 2, triggers.end()}, from, "touching");
   }
   EXPECT_EQ(heardTouches, 40 * 3);  // ME and MC on TE, MT on TC, every step
+}
+
+// A trigger on a static body keeps what static colliders it overlaps between steps: every change
+// to what lies on static bodies, made between steps, is heard at the next step as a query sees it.
+TEST_F(ContactTrackingTest, StaticTriggersSeeEveryChangeToWhatLiesOnStaticBodies) {
+  GameObject* walls = Make("Walls", {0, 0});
+  auto* map = walls->AddComponent<Tilemap>();
+  const int rock = map->AddTileName("rock");
+  map->SetTile({0, 0}, rock);
+  walls->AddComponent<TilemapCollider2D>();
+  std::vector<Trigger> triggers = {{Make("Zone", {4, 4}), false, {6, 6}}, {Make("Chest", {1, 1}), true, {0.5f, 0.5f}}};
+  Box(triggers[0].go, {6, 6}, true);
+  Circle(triggers[1].go, 0.5f, true);
+  GameObject* post = Make("Post", {20, 20});  // static, no body
+  Box(post, {1, 1});
+  GameObject* gate = Make("Gate", {4, 4});  // a static body of its own
+  Rigidbody2D* gateBody = Body(gate, RigidbodyType2D::Static);
+  Box(gate, {1, 1});
+  GameObject* runner = Make("Runner", {30, 30});
+  Body(runner, RigidbodyType2D::Kinematic);
+  Circle(runner, 0.25f);
+  GameObject* crate = nullptr;
+  const int enemy = LayerMask::NameToLayer("Enemy");
+
+  struct Change {
+    const char* what;
+    std::function<void()> make;
+  };
+  const std::vector<Change> changes = {
+      {"nothing", [] {}},
+      {"a static collider moved in by its transform", [&] { post->transform().SetPosition({3, 3, 0}); }},
+      {"a tile added under the chest's edge", [&] { map->SetTile({1, 2}, rock); }},
+      {"a tile removed", [&] { map->SetTile({0, 0}, Tilemap::kNoTile); }},
+      {"a static body moved out through its body", [&] { gateBody->SetPosition({15, 4}); }},
+      {"a static body moved back by its transform", [&] { gate->transform().SetPosition({6, 5, 0}); }},
+      {"a static body left out of the simulation", [&] { gateBody->SetSimulated(false); }},
+      {"and put back", [&] { gateBody->SetSimulated(true); }},
+      {"a static body turned kinematic", [&] { gateBody->SetBodyType(RigidbodyType2D::Kinematic); }},
+      {"which moves out", [&] { gate->transform().SetPosition({16, 16, 0}); }},
+      {"and turned static again far off", [&] { gateBody->SetBodyType(RigidbodyType2D::Static); }},
+      {"a moving body passing in", [&] { runner->transform().SetPosition({2, 2, 0}); }},
+      {"a static collider made inside", [&] { crate = Make("Crate", {5, 5}); Box(crate, {0.5f, 0.5f}); }},
+      {"its object switched off", [&] { crate->SetActive(false); }},
+      {"and on", [&] { crate->SetActive(true); }},
+      {"its layer no longer meeting the zone's", [&] {
+         Physics2DSettings::IgnoreLayerCollision(0, enemy);
+         crate->layer = enemy;
+       }},
+      {"the layers meeting again", [&] { Physics2DSettings::IgnoreLayerCollision(0, enemy, false); }},
+      {"the zone itself moved", [&] { triggers[0].go->transform().SetPosition({14, 14, 0}); }},
+      {"a static collider destroyed inside", [&] { world->DestroyImmediate(gate); }},
+      {"the chest grown over the tiles", [&] {
+         triggers[1].size = {1.5f, 1.5f};
+         static_cast<CircleCollider2D*>(triggers[1].go->GetComponent<Collider2D>())->SetRadius(1.5f);
+       }},
+  };
+  int heard = 0;
+  for (const Change& change : changes) {
+    change.make();
+    const size_t from = log.size();
+    StepFixed();
+    heard += ExpectTriggersHearTheirOverlaps(triggers, from, std::string("after ") + change.what);
+    // Unchanged, the next step hears the same.
+    const size_t again = log.size();
+    StepFixed();
+    ExpectTriggersHearTheirOverlaps(triggers, again, std::string("a step after ") + change.what);
+  }
+  EXPECT_GT(heard, 20);
 }
