@@ -42,6 +42,7 @@ World::~World() {
     t->root = Routine();
   }
   tasks_.clear();
+  taskOwners_.clear();
   invokes_.clear();
   orderedModules_.clear();
   moduleIndex_.clear();
@@ -232,8 +233,10 @@ void World::DestroyNow(GameObject& object) {
     StopRoutinesOf(c);
     CancelInvokesOf(c, {});
     if (c->awoken_ && !c->stepsDone_) CallSafely(*c, &Component::OnDestroy, "destroy");
+    if (!c->stepsDone_) removedComponents_.push_back(c);
     c->stepsDone_ = true;
   }
+  removedObjects_.push_back(&object);
   for (WorldModule* m : orderedModules_) m->OnObjectDestroyed(*this, object);
   if (Transform* p = object.transform().parent()) std::erase(p->children_, &object.transform());
   object.transform().parent_ = nullptr;
@@ -252,6 +255,7 @@ void World::DestroyComponentNow(Component& c) {
   CancelInvokesOf(&c, {});
   if (c.awoken_) CallSafely(c, &Component::OnDestroy, "destroy");
   c.stepsDone_ = true;
+  removedComponents_.push_back(&c);
   needsCompaction_ = true;
 }
 
@@ -274,6 +278,35 @@ void World::FlushDestroys() {
   Compact();
 }
 
+namespace {
+
+// Takes `gone` (sorted by creation order, all of them removed) out of `list`, which is sorted by
+// creation order too: each is found by a binary search, and only the part after the first one moves.
+void TakeOut(std::vector<Component*>& list, const std::vector<Component*>& gone) {
+  size_t first = list.size();
+  std::vector<size_t> at;
+  for (Component* c : gone) {
+    auto it = std::lower_bound(list.begin(), list.end(), c->creationOrder(),
+                               [](const Component* x, uint64_t order) { return x->creationOrder() < order; });
+    if (it == list.end() || *it != c) continue;
+    at.push_back(static_cast<size_t>(it - list.begin()));
+    first = std::min(first, at.back());
+  }
+  if (at.empty()) return;
+  std::sort(at.begin(), at.end());
+  size_t write = first, next = 0;
+  for (size_t read = first; read < list.size(); ++read) {
+    if (next < at.size() && at[next] == read) {
+      ++next;
+      continue;
+    }
+    list[write++] = list[read];
+  }
+  list.resize(write);
+}
+
+}  // namespace
+
 void World::Compact() {
   if (!needsCompaction_) return;
   needsCompaction_ = false;
@@ -281,25 +314,69 @@ void World::Compact() {
   // those entries before the memory goes.
   std::erase_if(destroyQueue_, [](GameObject* o) { return o->stepsDoneFlag_; });
   std::erase_if(componentDestroyQueue_, [](Component* c) { return c->stepsDone_; });
-  DropRemoved(unstarted_);
-  DropRemoved(fixedSteppers_);
-  DropRemoved(frameSteppers_);
-  DropRemoved(lateSteppers_);
-  for (TypeBucket& bucket : buckets_) std::erase_if(bucket.items, [](Component* c) { return c->stepsDone_; });
+  // Only what went is looked for, by creation order, in lists kept in that order (objects by id),
+  // so a removal costs what went rather than a walk over every object and component.
+  std::vector<Component*> gone = std::move(removedComponents_);
+  removedComponents_.clear();
+  std::vector<GameObject*> goneObjects = std::move(removedObjects_);
+  removedObjects_.clear();
+  std::sort(gone.begin(), gone.end(),
+            [](const Component* a, const Component* b) { return a->creationOrder() < b->creationOrder(); });
+  gone.erase(std::unique(gone.begin(), gone.end()), gone.end());
+  if (stepPasses_ > 0) {
+    // A pass walks these by index right now: what went only becomes a none.
+    DropRemoved(unstarted_);
+    DropRemoved(fixedSteppers_);
+    DropRemoved(frameSteppers_);
+    DropRemoved(lateSteppers_);
+  } else {
+    for (auto* list : {&unstarted_, &fixedSteppers_, &frameSteppers_, &lateSteppers_}) TakeOut(*list, gone);
+  }
+  {
+    std::vector<size_t> buckets;
+    for (Component* c : gone)
+      if (auto it = bucketOfType_.find(std::type_index(typeid(*c))); it != bucketOfType_.end())
+        buckets.push_back(it->second);
+    std::sort(buckets.begin(), buckets.end());
+    buckets.erase(std::unique(buckets.begin(), buckets.end()), buckets.end());
+    std::vector<Component*> ofBucket;
+    for (size_t b : buckets) {
+      ofBucket.clear();
+      for (Component* c : gone)
+        if (bucketOfType_.find(std::type_index(typeid(*c)))->second == b) ofBucket.push_back(c);
+      TakeOut(buckets_[b].items, ofBucket);
+    }
+  }
+  // The objects that go, and those that only lose components, in creation order (by id).
+  const auto byId = [](const GameObject* a, const GameObject* b) { return a->GetInstanceID() < b->GetInstanceID(); };
+  std::vector<GameObject*> losing;
+  for (Component* c : gone)
+    if (!c->owner_->stepsDoneFlag_) losing.push_back(c->owner_);
+  std::sort(losing.begin(), losing.end(), byId);
+  losing.erase(std::unique(losing.begin(), losing.end()), losing.end());
+  std::sort(goneObjects.begin(), goneObjects.end(), byId);
+  goneObjects.erase(std::unique(goneObjects.begin(), goneObjects.end()), goneObjects.end());
   std::vector<std::unique_ptr<Component>> deadComponents;
   std::vector<std::unique_ptr<GameObject>> deadObjects;
-  for (auto& o : objects_) {
-    if (!o) continue;
-    if (o->stepsDoneFlag_) {
-      deadObjects.push_back(std::move(o));
-      continue;
-    }
+  for (GameObject* o : losing) {
     auto& comps = o->components_;
     for (auto& c : comps)
       if (c->stepsDone_) deadComponents.push_back(std::move(c));
     std::erase_if(comps, [](const std::unique_ptr<Component>& c) { return !c; });
   }
-  std::erase_if(objects_, [](const std::unique_ptr<GameObject>& o) { return !o; });
+  size_t firstGone = objects_.size();
+  std::vector<size_t> places;
+  for (GameObject* o : goneObjects) {
+    auto it = std::lower_bound(objects_.begin(), objects_.end(), o->GetInstanceID(),
+                               [](const std::unique_ptr<GameObject>& x, int id) { return x->GetInstanceID() < id; });
+    if (it == objects_.end() || it->get() != o) continue;
+    places.push_back(static_cast<size_t>(it - objects_.begin()));
+    firstGone = std::min(firstGone, places.back());
+  }
+  for (size_t place : places) deadObjects.push_back(std::move(objects_[place]));
+  if (firstGone < objects_.size())
+    objects_.erase(std::remove(objects_.begin() + static_cast<std::ptrdiff_t>(firstGone), objects_.end(), nullptr),
+                   objects_.end());
   // Their transforms go with them.
   std::erase_if(changedTransforms_, [](Transform* t) { return t->gameObject().stepsDoneFlag_; });
   deadComponents.clear();
@@ -422,6 +499,7 @@ RoutineHandle World::Launch(Routine routine, Component* owner) {
   task->root = std::move(routine);
   task->suspendedFrame = time_.frameCount;
   tasks_.push_back(task);
+  taskOwners_.push_back(owner);
   RoutineHandle handle(task);
   ResumeTask(*task);  // runs at once up to its first wait
   return handle;
@@ -490,7 +568,17 @@ void World::RunRoutines() {
     }
     if (ready) ResumeTask(*task);
   }
-  std::erase_if(tasks_, [](const std::shared_ptr<RoutineTask>& t) { return t->finished; });
+  size_t kept = 0;
+  for (size_t i = 0; i < tasks_.size(); ++i)
+    if (!tasks_[i]->finished) {
+      if (kept != i) {
+        tasks_[kept] = std::move(tasks_[i]);
+        taskOwners_[kept] = taskOwners_[i];
+      }
+      ++kept;
+    }
+  tasks_.resize(kept);
+  taskOwners_.resize(kept);
 }
 
 void World::StopRoutine(const RoutineHandle& handle) {
@@ -506,7 +594,10 @@ void World::StopRoutine(const RoutineHandle& handle) {
 }
 
 void World::StopRoutinesOf(const Component* owner) {
+  // The owners' addresses sit beside the tasks, so the tasks of other components are passed over
+  // without reaching them; the handle still decides (an address can be a later component's).
   for (size_t i = 0; i < tasks_.size(); ++i) {
+    if (taskOwners_[i] != owner) continue;
     auto task = tasks_[i];
     if (task->hasOwner && task->owner.Get() == owner && !task->finished) StopRoutine(RoutineHandle(task));
   }

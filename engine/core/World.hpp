@@ -248,6 +248,10 @@ class World {
   std::vector<Component*> componentDestroyQueue_;
   std::vector<TimedDestroy> timedDestroys_;
   std::vector<std::shared_ptr<RoutineTask>> tasks_;
+  std::vector<const Component*> taskOwners_;  // beside tasks_: each one's owner, none for the world's
+  // Removed since the last compaction (their destroy steps ran).
+  std::vector<Component*> removedComponents_;
+  std::vector<GameObject*> removedObjects_;
   std::vector<PendingInvoke> invokes_;
   std::vector<std::unique_ptr<WorldModule>> modules_;
   std::vector<WorldModule*> orderedModules_;

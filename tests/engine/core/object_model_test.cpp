@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <random>
 #include <string>
 #include <vector>
 
@@ -88,6 +89,14 @@ class Remover : public Component {
   }
 };
 
+// Counts its frame steps; `Silent` takes none.
+class Counter : public Component {
+ public:
+  int frames = 0;
+  void Update() override { ++frames; }
+};
+class Silent : public Component {};
+
 class ObjectModelTest : public testsupport::EngineTest {
  protected:
   void SetUp() override {
@@ -175,6 +184,74 @@ TEST_F(ObjectModelTest, AnImmediateRemovalFromAFrameStepMakesNoOtherComponentMis
     gLog.clear();
     Step();
     EXPECT_EQ(steps().size(), 4u);
+  }
+}
+
+TEST_F(ObjectModelTest, SeededRunsOfMakingAndRemovingKeepWhatIsFoundAndSteppedInCreationOrder) {
+  for (unsigned seed : {1u, 2u, 3u}) {
+    SCOPED_TRACE(seed);
+    TearDown();
+    SetUp();
+    std::mt19937 random(seed);
+    auto roll = [&](int n) { return static_cast<int>(random() % static_cast<unsigned>(n)); };
+    // What should be there, in creation order (after what the fixture made).
+    std::vector<GameObject*> objects;
+    for (const auto& o : world->Objects()) objects.push_back(o.get());
+    std::vector<Counter*> counters;
+    std::vector<Component*> silent;
+    auto removeObject = [&](GameObject* o) {
+      // With its descendants.
+      std::vector<GameObject*> going{o};
+      for (size_t i = 0; i < going.size(); ++i)
+        for (Transform* child : going[i]->transform().children()) going.push_back(&child->gameObject());
+      for (GameObject* g : going) {
+        std::erase(objects, g);
+        std::erase_if(counters, [&](Counter* c) { return &c->gameObject() == g; });
+        std::erase_if(silent, [&](Component* c) { return &c->gameObject() == g; });
+      }
+    };
+    for (int frame = 0; frame < 60; ++frame) {
+      for (int op = 0; op < 6; ++op) {
+        const int what = objects.empty() ? 0 : roll(6);
+        if (what <= 1) {
+          Transform* parent = !objects.empty() && roll(2) == 0 ? &objects[roll(static_cast<int>(objects.size()))]->transform()
+                                                               : nullptr;
+          GameObject* o = world->CreateObject("o", parent);
+          objects.push_back(o);
+          for (int k = roll(3) + 1; k > 0; --k) {
+            if (roll(2) == 0)
+              counters.push_back(o->AddComponent<Counter>());
+            else
+              silent.push_back(o->AddComponent<Silent>());
+          }
+        } else if (what == 2) {
+          GameObject* o = objects[roll(static_cast<int>(objects.size()))];
+          removeObject(o);
+          world->Destroy(o);
+        } else if (what == 3 && !counters.empty()) {
+          Counter* c = counters[roll(static_cast<int>(counters.size()))];
+          std::erase(counters, c);
+          world->Destroy(c);
+        } else if (what == 4 && !silent.empty()) {
+          Component* c = silent[roll(static_cast<int>(silent.size()))];
+          std::erase(silent, c);
+          world->Destroy(c);
+        } else if (what == 5) {
+          GameObject* o = objects[roll(static_cast<int>(objects.size()))];
+          removeObject(o);
+          world->DestroyImmediate(o);
+        }
+      }
+      std::vector<int> before;
+      for (Counter* c : counters) before.push_back(c->frames);
+      Step();
+      ASSERT_EQ(world->FindAll<Counter>(), counters) << "frame " << frame;
+      ASSERT_EQ(world->FindAll<Silent>().size(), silent.size()) << "frame " << frame;
+      for (size_t i = 0; i < counters.size(); ++i) EXPECT_EQ(counters[i]->frames, before[i] + 1) << "frame " << frame;
+      std::vector<GameObject*> live;
+      for (const auto& o : world->Objects()) live.push_back(o.get());
+      ASSERT_EQ(live, objects) << "frame " << frame;
+    }
   }
 }
 
