@@ -722,9 +722,10 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
     }
   }
 
-  void FindStaticPartners(Collider2D& c) {
-    c.staticPartners_.clear();
-    const uint64_t stamp = ++queryStamp;
+  // Calls visit(shape, near box, found piece) for each piece the broad phase finds in the box of
+  // each of the collider's own pieces (the visit must not query the broad phase itself).
+  template <class Visit>
+  void ForEachPieceNear(Collider2D& c, Visit visit) {
     for (b2Fixture* f : c.fixtures_) {
       const ConvexShape mine = WorldShapeOf(f);
       Vector2 lo, hi;
@@ -733,15 +734,21 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
       const b2AABB near = NearBox(box);
       collector.found.clear();
       world.QueryAABB(&collector, box);
-      for (b2Fixture* g : collector.found) {
-        if (g->GetBody()->GetType() != b2_staticBody) continue;
-        Collider2D* b = ColliderOf(g);
-        if (!b || b == &c || b->queryStamp_ == stamp) continue;
-        if (!b2TestOverlap(near, g->GetAABB(0)) || !ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) continue;
-        b->queryStamp_ = stamp;
-        c.staticPartners_.push_back(b);
-      }
+      for (b2Fixture* g : collector.found) visit(mine, near, g);
     }
+  }
+
+  void FindStaticPartners(Collider2D& c) {
+    c.staticPartners_.clear();
+    const uint64_t stamp = ++queryStamp;
+    ForEachPieceNear(c, [&](const ConvexShape& mine, const b2AABB& near, b2Fixture* g) {
+      if (g->GetBody()->GetType() != b2_staticBody) return;
+      Collider2D* b = ColliderOf(g);
+      if (!b || b == &c || b->queryStamp_ == stamp) return;
+      if (!b2TestOverlap(near, g->GetAABB(0)) || !ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) return;
+      b->queryStamp_ = stamp;
+      c.staticPartners_.push_back(b);
+    });
     c.staticPartnersAt_ = staticChanges;
   }
 
@@ -795,23 +802,14 @@ struct PhysicsModule::Impl final : b2ContactFilter, b2ContactListener {
         continue;
       }
       const uint64_t stamp = ++queryStamp;
-      for (b2Fixture* f : c->fixtures_) {
-        const ConvexShape mine = WorldShapeOf(f);
-        Vector2 lo, hi;
-        mine.Aabb(lo, hi);
-        const b2AABB box = Box(lo, hi);
-        const b2AABB near = NearBox(box);
-        collector.found.clear();
-        world.QueryAABB(&collector, box);
-        for (b2Fixture* g : collector.found) {
-          Collider2D* b = ColliderOf(g);
-          if (!b || b == c || b->queryStamp_ == stamp || SameBody(*c, *b)) continue;
-          if (Physics2DSettings::GetIgnoreLayerCollision(c->gameObject().layer, b->gameObject().layer)) continue;
-          if (!b2TestOverlap(near, g->GetAABB(0)) || !ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) continue;
-          b->queryStamp_ = stamp;
-          MarkTriggerPair(c, b);
-        }
-      }
+      ForEachPieceNear(*c, [&](const ConvexShape& mine, const b2AABB& near, b2Fixture* g) {
+        Collider2D* b = ColliderOf(g);
+        if (!b || b == c || b->queryStamp_ == stamp || SameBody(*c, *b)) return;
+        if (Physics2DSettings::GetIgnoreLayerCollision(c->gameObject().layer, b->gameObject().layer)) return;
+        if (!b2TestOverlap(near, g->GetAABB(0)) || !ShapeGeometry::Overlaps(mine, WorldShapeOf(g))) return;
+        b->queryStamp_ = stamp;
+        MarkTriggerPair(c, b);
+      });
     }
   }
 
