@@ -15,15 +15,21 @@ constexpr AnimationState kCheckOrder[9] = {
     AnimationState::Climbing, AnimationState::Blocking, AnimationState::Dead,
 };
 
+// Where the state stands in the check order (and so among the pose bools); -1 for none.
+int PoseIndex(AnimationState state) {
+  for (int i = 0; i < 9; ++i)
+    if (kCheckOrder[i] == state) return i;
+  return -1;
+}
+
 }  // namespace
 
 const char* const Character::kStateParameters[9] = {"Idle",    "Ready",    "Walking",  "Running", "Crawling",
                                                     "Jumping", "Climbing", "Blocking", "Dead"};
 
 const char* Character::ParameterName(AnimationState state) {
-  for (int i = 0; i < 9; ++i)
-    if (kCheckOrder[i] == state) return kStateParameters[i];
-  return nullptr;
+  const int i = PoseIndex(state);
+  return i >= 0 ? kStateParameters[i] : nullptr;
 }
 
 void Character::Awake() {
@@ -33,26 +39,22 @@ void Character::Awake() {
 void Character::SetState(AnimationState state) {
   engine::Animator* animator = Animator.Get();
   if (!animator) return;
-  const char* name = ParameterName(state);
-  if (!name) {
+  const int named = PoseIndex(state);
+  if (named < 0) {
     engine::Log::Warning("Character: unsupported animation state " + std::to_string(static_cast<int>(state)) +
                              "; the pose is left as it was",
                          &gameObject());
     return;
   }
   const int* places = PosePlaces(*animator);
-  int named = -1;
-  for (int i = 0; i < 9; ++i) {
-    if (kStateParameters[i] == name) named = i;
+  const auto set = [&](int i, bool on) {
     if (places[i] >= 0)
-      animator->SetBoolAt(places[i], false);
+      animator->SetBoolAt(places[i], on);
     else
-      animator->SetBool(kStateParameters[i], false);
-  }
-  if (named >= 0 && places[named] >= 0)
-    animator->SetBoolAt(places[named], true);
-  else
-    animator->SetBool(name, true);
+      animator->SetBool(kStateParameters[i], on);
+  };
+  for (int i = 0; i < 9; ++i) set(i, false);
+  set(named, true);
 }
 
 const int* Character::PosePlaces(const engine::Animator& animator) const {
